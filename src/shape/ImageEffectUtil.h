@@ -1,0 +1,25 @@
+#pragma once
+
+#include "type/RectImpl.h"
+
+#include <utility>
+
+namespace Quor {
+namespace Util {
+class Degree;
+} // namespace Util
+namespace Shape {
+namespace Render {
+
+// ---- RectAlignStyle ----
+
+class ImageEffectUtil {
+public:
+    // ---- Image resampler ----
+
+    // ---- Placement rectangles ----
+};
+
+} // namespace Render
+} // namespace Shape
+} // namespace Quor
