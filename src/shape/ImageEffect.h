@@ -14,7 +14,7 @@ namespace Render {
 
 class Color;
 
-// ---- EffectOffset, RectAlignStyle ----
+// ---- EffectOffset ----
 
 // The shape effects. Holds no data; callers make one on their stack and call one operation.
 class ImageEffect {

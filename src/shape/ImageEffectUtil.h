@@ -11,8 +11,6 @@ class Degree;
 namespace Shape {
 namespace Render {
 
-// ---- RectAlignStyle ----
-
 class ImageEffectUtil {
 public:
     // ---- Image resampler ----
