@@ -1,0 +1,39 @@
+#pragma once
+
+// Buffers of the shape effects that produce a new image. Every such effect allocates all it needs
+// zero-filled, does its work, and only then hands the finished buffer to the caller's vector, so
+// that a refusal, an early stop or an out-of-memory exception leaves the vector exactly as it was.
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace Quor {
+namespace Shape {
+namespace Render {
+
+using PixelBuffer = std::vector<unsigned int>;
+
+// The pixel count of a width x height image, formed in 64 bits. A count that is negative or that
+// does not fit a signed 32-bit int cannot be allocated: std::bad_alloc, before anything changes.
+inline std::size_t CheckedPixelCount(int64_t width, int64_t height) {
+    const bool negative = width < 0 || height < 0;
+    if (negative || (width != 0 && height > INT32_MAX / width))
+        throw std::bad_alloc();
+    return static_cast<std::size_t>(width * height);
+}
+
+// A zero-filled buffer of width x height words (every word 0x00000000).
+inline PixelBuffer NewPixelBuffer(int64_t width, int64_t height) {
+    return PixelBuffer(CheckedPixelCount(width, height), 0u);
+}
+
+// The last step of an effect: the vector takes the finished buffer as its storage; its old
+// storage ends in `finished` and is freed with it.
+inline void InstallPixels(std::vector<unsigned int>& pixels, PixelBuffer& finished) {
+    pixels.swap(finished);
+}
+
+} // namespace Render
+} // namespace Shape
+} // namespace Quor
