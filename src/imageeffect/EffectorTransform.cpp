@@ -1,0 +1,152 @@
+// Geometry kernels of the effects that reshape an image.
+//
+// GetBounds maps the four corners of a rectangle through a skew and then a scale about one point
+// and returns their bounding box. Transform builds the forward map (source centre to the origin,
+// skew, mirror, scale, origin to the destination centre), inverts it once and walks the
+// destination in row order, taking the nearest source pixel of each mapped point. Texturize
+// scales a tile with Transform and repeats it over the output.
+
+#include "imageeffect/Effector.h"
+
+#include "util/Degree.h"
+#include "util/SaturatingCast.h"
+#include "util/Transform2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Quor {
+namespace ImageEffect {
+
+using Quor::Type::PointImpl;
+using Quor::Type::RectImpl;
+using Quor::Util::Degree;
+using Quor::Util::Transform2D;
+
+RectImpl<float> Effector::GetBounds(const RectImpl<float>& bounds, float scaleX, float scaleY,
+                                    const Degree& skewX, const Degree& skewY,
+                                    const PointImpl<float>& center) {
+    const float right = bounds.x + bounds.width;
+    const float bottom = bounds.y + bounds.height;
+    PointImpl<float> corners[4] = {
+        {bounds.x, bounds.y}, {bounds.x, bottom}, {right, bounds.y}, {right, bottom}};
+    Transform2D transform;
+    transform.Skew(skewX, skewY, center);
+    transform.Scale(scaleX, scaleY, center);
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        transform.Apply(corners[i]);
+        const PointImpl<float>& p = corners[i];
+        if (i == 0 || p.x < minX)
+            minX = p.x;
+        if (i == 0 || p.x > maxX)
+            maxX = p.x;
+        if (i == 0 || p.y < minY)
+            minY = p.y;
+        if (i == 0 || p.y > maxY)
+            maxY = p.y;
+    }
+    return {true, minX, minY, maxX - minX, maxY - minY};
+}
+
+namespace {
+
+// Upper limit of a rounded source coordinate: the source extent, but never beyond the int range,
+// where a coordinate counts as outside.
+double IndexLimit(unsigned int extent) {
+    return std::min(static_cast<double>(extent), 2147483648.0);
+}
+
+} // namespace
+
+void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int dstHeight,
+                         const unsigned int* src, unsigned int srcWidth, unsigned int srcHeight,
+                         float scaleX, float scaleY, const Degree& skewX, const Degree& skewY,
+                         unsigned int background, bool prescaled) {
+    if (dstWidth == 0 || dstHeight == 0)
+        return;
+    const PointImpl<float> origin = {0.0f, 0.0f};
+    const float absX = std::fabs(scaleX), absY = std::fabs(scaleY);
+    Transform2D forward;
+    forward.Translate(
+        {-0.5f * static_cast<float>(srcWidth - 1u), -0.5f * static_cast<float>(srcHeight - 1u)});
+    if (prescaled && scaleX != 0.0f && scaleY != 0.0f)
+        forward.Scale(1.0f / absX, 1.0f / absY, origin);
+    forward.Skew(skewX, skewY, origin);
+    if (scaleX < 0.0f)
+        forward.FlipHoriz(0.0f);
+    if (scaleY < 0.0f)
+        forward.FlipVert(0.0f);
+    forward.Scale(absX, absY, origin);
+    forward.Translate(
+        {0.5f * static_cast<float>(dstWidth - 1u), 0.5f * static_cast<float>(dstHeight - 1u)});
+    forward.Inverse();
+    const double m0 = forward.GetElement(0), m3 = forward.GetElement(1);
+    const double m1 = forward.GetElement(2), m4 = forward.GetElement(3);
+    const double m2 = forward.GetElement(4), m5 = forward.GetElement(5);
+
+    std::vector<const unsigned int*> rows(srcHeight);
+    for (unsigned int r = 0; r < srcHeight; ++r)
+        rows[r] = src + static_cast<std::size_t>(r) * srcWidth;
+
+    // (int)(u + 0.5) lies in [0, limit) exactly when u + 0.5 lies in (-1, limit), since the
+    // conversion truncates toward zero; NaN fails both comparisons.
+    const double limitU = IndexLimit(srcWidth), limitV = IndexLimit(srcHeight);
+    for (unsigned int y = 0; y < dstHeight; ++y) {
+        const double bu = m1 * y + m2;
+        const double bv = m4 * y + m5;
+        unsigned int* out = dst + static_cast<std::size_t>(y) * dstWidth;
+        for (unsigned int x = 0; x < dstWidth; ++x) {
+            unsigned int word = background;
+            const double u = m0 * x + bu + 0.5;
+            if (u > -1.0 && u < limitU) {
+                const double v = m3 * x + bv + 0.5;
+                if (v > -1.0 && v < limitV)
+                    word = rows[static_cast<int>(v)][static_cast<int>(u)];
+            }
+            out[x] = word;
+        }
+    }
+}
+
+bool Effector::Texturize(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
+                         unsigned int* tile, unsigned int tileWidth, unsigned int tileHeight,
+                         float scaleX, float scaleY) {
+    if (width == 0 || height == 0)
+        return false;
+    if (tileWidth == 0 || tileHeight == 0 || tile == nullptr)
+        return false;
+    // The scaled tile size is truncated, not rounded up.
+    const int e = Quor::Util::SaturatingCast<int>(static_cast<float>(tileWidth) * scaleX);
+    const int f = Quor::Util::SaturatingCast<int>(static_cast<float>(tileHeight) * scaleY);
+    if (e <= 0 || f <= 0)
+        return false;
+    const std::uint64_t tileWords = static_cast<std::uint64_t>(e) * static_cast<std::uint64_t>(f);
+    const std::uint64_t outWords = static_cast<std::uint64_t>(width) * height;
+    // The scaled tile is limited to a signed 32-bit word count and the output to an unsigned
+    // one; beyond them the sizes are refused before anything is allocated or written.
+    if (tileWords > static_cast<std::uint64_t>(INT32_MAX) || outWords > UINT32_MAX)
+        return false;
+
+    std::vector<unsigned int> scaled(static_cast<std::size_t>(tileWords), 0u);
+    const Degree none(0.0f);
+    Transform(scaled.data(), static_cast<unsigned int>(e), static_cast<unsigned int>(f), tile,
+              tileWidth, tileHeight, scaleX, scaleY, none, none, 0u, false);
+
+    pixels.resize(static_cast<std::size_t>(outWords));
+    const std::size_t tileW = static_cast<std::size_t>(e);
+    const std::size_t tileH = static_cast<std::size_t>(f);
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned int* tileRow = scaled.data() + (y % tileH) * tileW;
+        unsigned int* out = pixels.data() + y * width;
+        for (std::size_t x = 0; x < width; x += tileW) {
+            const std::size_t run = std::min(tileW, width - x);
+            std::copy(tileRow, tileRow + run, out + x);
+        }
+    }
+    return true;
+}
+
+} // namespace ImageEffect
+} // namespace Quor

@@ -1,0 +1,147 @@
+#pragma once
+
+// The frame that every effect entry point shares, for Java native methods and flat functions.
+//
+// Plan: an entry point copies the caller's pixels into a working vector, runs one ImageEffect
+// operation on it and copies the result back. The pieces here make every path of that safe:
+// - pixel counts are formed in 64 bits; a negative size or more than INT32_MAX words is refused
+//   and the caller's storage comes back unchanged;
+// - a Java array is held by IntArrayElements, which always releases it with mode 0, on every path
+//   (refusal, exception, normal return); arrays shorter than width x height are refused, longer
+//   ones have only their first width x height words processed;
+// - a null Java array raises NullPointerException before any JNI call touches it;
+// - no C++ exception crosses into the virtual machine: Guarded turns any of them into a pending
+//   java.lang.OutOfMemoryError once every array has been released (nothing has been written into
+//   the arrays at that point, as copy-out runs only after the operation has returned);
+// - the flat frames let std::bad_alloc pass to their C++ caller with the buffer unchanged.
+
+#include <jni.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Native {
+namespace Frame {
+
+// Words of a width x height image formed in 64 bits; -1 when refused (a negative size, or more
+// than INT32_MAX words). Zero sizes give 0.
+inline std::int64_t PixelCount(std::int64_t width, std::int64_t height) {
+    if (width < 0 || height < 0)
+        return -1;
+    const std::int64_t n = width * height; // both at most 2^32: no overflow
+    return n > INT32_MAX ? -1 : n;
+}
+
+// A new working vector holding words[0] ... words[count - 1] (none when count <= 0). May throw
+// std::bad_alloc.
+inline std::vector<unsigned int> CopyIn(const unsigned int* words, std::int64_t count) {
+    std::vector<unsigned int> image;
+    if (count > 0)
+        image.assign(words, words + count);
+    return image;
+}
+
+// Copies the first min(count, image size) words of `image` into words[0], words[1], ...; words
+// beyond them keep their values. Nothing when count <= 0 (`words` may then be null).
+inline void CopyOut(const std::vector<unsigned int>& image, unsigned int* words,
+                    std::int64_t count) {
+    if (count <= 0 || image.empty())
+        return;
+    const std::size_t n = std::min(static_cast<std::size_t>(count), image.size());
+    std::memcpy(words, image.data(), n * sizeof(unsigned int));
+}
+
+// In-place frame of a flat function: `operation(image)` runs on a copy of the width x height words
+// of `pixels`, which are then written back. Refused, with nothing read or written, for a refused
+// pixel count or a null `pixels` holding a positive count. Returns `pixels`.
+template <class Operation>
+unsigned int* RunInPlace(unsigned int* pixels, int width, int height, Operation&& operation) {
+    const std::int64_t n = PixelCount(width, height);
+    if (n < 0 || (n > 0 && pixels == nullptr))
+        return pixels;
+    std::vector<unsigned int> image = CopyIn(pixels, n);
+    operation(image);
+    CopyOut(image, pixels, n);
+    return pixels;
+}
+
+// Raise a Java exception of the class, unless one is already pending.
+void ThrowNullPointer(JNIEnv* env, const char* message);
+void ThrowOutOfMemory(JNIEnv* env, const char* message);
+
+// The elements of a Java int[] for the length of one call: reads the length, then the elements
+// (null is-copy pointer), and releases them with mode 0 exactly once, at Release() or at the end
+// of its scope. `array` must not be null. When the elements cannot be had, IsHeld() is false and
+// an exception is pending.
+class IntArrayElements {
+public:
+    IntArrayElements(JNIEnv* env, jintArray array)
+        : env(env), array(array), length(env->GetArrayLength(array)),
+          elements(env->GetIntArrayElements(array, nullptr)) {}
+    ~IntArrayElements() { Release(); }
+    IntArrayElements(const IntArrayElements&) = delete;
+    IntArrayElements& operator=(const IntArrayElements&) = delete;
+
+    bool IsHeld() const { return elements != nullptr; }
+    jsize Length() const { return length; }
+    // The elements as pixel words; int and unsigned int may alias each other.
+    unsigned int* Words() const { return reinterpret_cast<unsigned int*>(elements); }
+    // Commits the elements to the array and lets them go; later calls do nothing.
+    void Release() {
+        if (elements != nullptr) {
+            env->ReleaseIntArrayElements(array, elements, 0);
+            elements = nullptr;
+        }
+    }
+
+private:
+    JNIEnv* env;
+    jintArray array;
+    jsize length;
+    jint* elements;
+};
+
+// Runs `body` and returns its result; when it throws anything (std::bad_alloc, a vector's length
+// error, or any other exception), returns a value-initialised result (null) with
+// java.lang.OutOfMemoryError pending. Every IntArrayElements inside `body` has been released by
+// then, by unwinding.
+template <class Body> auto Guarded(JNIEnv* env, Body&& body) noexcept -> decltype(body()) {
+    try {
+        return body();
+    } catch (...) {
+        ThrowOutOfMemory(env, "image effect: out of memory");
+    }
+    return decltype(body()){};
+}
+
+// In-place frame of a Java method: `operation(image)` runs on a copy of the first width x height
+// elements of `pixels`, which are then written back. A null `pixels` raises NullPointerException
+// and returns null; an array shorter than width x height or a refused pixel count comes back
+// unchanged; a failure to get the elements returns null with its exception pending. Otherwise
+// returns `pixels` itself.
+template <class Operation>
+jintArray RunInPlace(JNIEnv* env, jintArray pixels, jint width, jint height,
+                     Operation&& operation) {
+    if (pixels == nullptr) {
+        ThrowNullPointer(env, "pixels is null");
+        return nullptr;
+    }
+    return Guarded(env, [&]() -> jintArray {
+        IntArrayElements elements(env, pixels);
+        if (!elements.IsHeld())
+            return nullptr;
+        const std::int64_t n = PixelCount(width, height);
+        if (n < 0 || n > elements.Length())
+            return pixels;
+        std::vector<unsigned int> image = CopyIn(elements.Words(), n);
+        operation(image);
+        CopyOut(image, elements.Words(), n);
+        return pixels;
+    });
+}
+
+} // namespace Frame
+} // namespace Native

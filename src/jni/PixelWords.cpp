@@ -1,0 +1,82 @@
+#include "jni/PixelWords.h"
+
+#include "jni/Log.h"
+
+#include <algorithm>
+#include <cstddef>
+
+unsigned int ToArgb(unsigned char a, unsigned char r, unsigned char g, unsigned char b) {
+    return static_cast<unsigned int>(a) | static_cast<unsigned int>(r) << 8 |
+           static_cast<unsigned int>(g) << 16 | static_cast<unsigned int>(b) << 24;
+}
+
+unsigned int ToBgra(unsigned char a, unsigned char r, unsigned char g, unsigned char b) {
+    return static_cast<unsigned int>(a) << 24 | static_cast<unsigned int>(r) << 16 |
+           static_cast<unsigned int>(g) << 8 | static_cast<unsigned int>(b);
+}
+
+void GetArgb(unsigned int word, unsigned char& a, unsigned char& r, unsigned char& g,
+             unsigned char& b) {
+    a = static_cast<unsigned char>(word);
+    r = static_cast<unsigned char>(word >> 8);
+    g = static_cast<unsigned char>(word >> 16);
+    b = static_cast<unsigned char>(word >> 24);
+}
+
+void GetBgra(unsigned int word, unsigned char& a, unsigned char& r, unsigned char& g,
+             unsigned char& b) {
+    a = static_cast<unsigned char>(word >> 24);
+    r = static_cast<unsigned char>(word >> 16);
+    g = static_cast<unsigned char>(word >> 8);
+    b = static_cast<unsigned char>(word);
+}
+
+void BgrasToArgbs(int* argbs, std::vector<unsigned int>& bgras, unsigned int count) {
+    if (!argbs)
+        return;
+    // Reading past the vector's end would read memory the vector does not own.
+    const std::size_t n = std::min<std::size_t>(count, bgras.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char a, r, g, b;
+        GetBgra(bgras[i], a, r, g, b);
+        argbs[i] = static_cast<int>(ToArgb(255, r, g, b));
+    }
+}
+
+void ArgbsToBgras(std::vector<unsigned int>& bgras, int* argbs, unsigned int count) {
+    if (!argbs || count == 0)
+        return;
+    // One resize grows the storage at most once (geometrically, so repeated calls stay linear);
+    // if it throws, the vector is as it was.
+    const std::size_t start = bgras.size();
+    bgras.resize(start + count);
+    unsigned int* out = bgras.data() + start;
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char a, r, g, b;
+        GetArgb(static_cast<unsigned int>(argbs[i]), a, r, g, b);
+        out[i] = ToBgra(a, r, g, b);
+    }
+}
+
+void PrintRgba(int index, unsigned int word) {
+    const std::array<char, 36> bits = Native::WordBitsText(word);
+    Native::Log::Print(Native::Log::Error, "TestImageEffects", "%.2d : %s", index, bits.data());
+}
+
+namespace Native {
+
+std::array<char, 36> WordBitsText(unsigned int word) {
+    std::array<char, 36> text;
+    for (int p = 0; p < 35; ++p) {
+        if ((p + 1) % 9 == 0) {
+            text[p] = ' ';
+        } else {
+            text[p] = (word & 1u) ? '1' : '0';
+            word >>= 1;
+        }
+    }
+    text[35] = '\0';
+    return text;
+}
+
+} // namespace Native

@@ -1,0 +1,301 @@
+// Outer shadow: the shape's silhouette in the shadow colour, scaled, skewed and mirrored, its alpha
+// blurred, on an image sized for the transform and the blur. direction and distance only move the
+// returned offset.
+//
+// Plan:
+// - Scale factors above 0.6: the image is transformed directly (nearest pixel).
+// - Otherwise (0.6 or less, negative included): the image is first resized to the absolute scale,
+//   so that a shrunken shadow averages the shape instead of sampling it, and the transform divides
+//   that scale out again, which keeps the geometry of the direct path.
+// - A non-zero blur runs on a reduced copy (the pixel-scale grid when either factor exceeds 1,
+//   else a quarter-size grid) that is shrunk from the output, blurred and enlarged back.
+//
+// Every word of the result carries the shadow colour's red, green and blue: the silhouette and the
+// transform's background share them, and neither the resampler (each byte by itself; the mean and
+// the interpolation of equal bytes give that byte) nor the alpha blur changes a uniform channel.
+// So the work is done on the alpha alone, with results equal bit for bit to running the same
+// kernels on whole words:
+// - the silhouette alpha (A x a) >> 8 is a function of the source alpha alone, and the transform
+//   only selects source words, so the source is transformed first and its alpha mapped after;
+// - the resizes run on planes of alpha bytes. The resampler treats every byte by itself and a
+//   height pass keeps columns apart, so a plane packed four bytes to a pixel resamples its height
+//   exactly; the width is resampled as the height of the transposed plane (the two passes apply
+//   the same rule along their axis), keeping the height-then-width order of the resampler.
+
+#include "shape/ImageEffect.h"
+
+#include "color/Color.h"
+#include "imageeffect/Effector.h"
+#include "shape/EffectBuffer.h"
+#include "shape/EffectSteps.h"
+#include "shape/TransformedSize.h"
+#include "util/Degree.h"
+#include "util/MathUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace Quor {
+namespace Shape {
+namespace Render {
+
+namespace {
+
+using Quor::ImageEffect::Effector;
+using Quor::Util::Degree;
+using Quor::Util::MathUtil;
+
+bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
+    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
+}
+
+// ---- Alpha planes ----
+
+// `rows` rows of `width` alpha bytes, each row padded to a whole number of 4-byte pixels so that
+// the resampler can take the plane as an image of pitch / 4 pixels per row.
+struct Plane {
+    PixelBuffer words;
+    std::size_t width = 0;
+    std::size_t rows = 0;
+    std::size_t pitch = 0; // bytes per row, a multiple of 4
+
+    unsigned char* Row(std::size_t r) {
+        return reinterpret_cast<unsigned char*>(words.data()) + r * pitch;
+    }
+    const unsigned char* Row(std::size_t r) const {
+        return reinterpret_cast<const unsigned char*>(words.data()) + r * pitch;
+    }
+    int PixelsPerRow() const { return static_cast<int>(pitch / 4); }
+};
+
+Plane NewPlane(std::size_t width, std::size_t rows) {
+    Plane plane;
+    const std::size_t pixelsPerRow = (width + 3) / 4;
+    plane.words =
+        NewPixelBuffer(static_cast<std::int64_t>(pixelsPerRow), static_cast<std::int64_t>(rows));
+    plane.width = width;
+    plane.rows = rows;
+    plane.pitch = 4 * pixelsPerRow;
+    return plane;
+}
+
+// The height pass of the resampler on every column of the plane.
+Plane ResizeRows(Plane src, std::size_t rows) {
+    if (rows == src.rows)
+        return src;
+    Plane dst = NewPlane(src.width, rows);
+    ResampleOrThrow(dst.words.data(), dst.PixelsPerRow(), static_cast<int>(rows), src.words.data(),
+                    src.PixelsPerRow(), static_cast<int>(src.rows));
+    return dst;
+}
+
+// Square tiles of a transpose: a 64 x 64 block of bytes in and out stays in the first-level cache.
+constexpr std::size_t kTile = 64;
+
+// Calls visit(row, column, byte) for every byte of the plane, tile by tile, so that a caller
+// writing the byte at (column, row) of a transposed layout touches few cache lines at a time.
+template <class Visit> void ForEachByteInTiles(const Plane& src, Visit visit) {
+    for (std::size_t r0 = 0; r0 < src.rows; r0 += kTile) {
+        const std::size_t r1 = std::min(src.rows, r0 + kTile);
+        for (std::size_t c0 = 0; c0 < src.width; c0 += kTile) {
+            const std::size_t c1 = std::min(src.width, c0 + kTile);
+            for (std::size_t r = r0; r < r1; ++r) {
+                const unsigned char* in = src.Row(r);
+                for (std::size_t c = c0; c < c1; ++c)
+                    visit(r, c, in[c]);
+            }
+        }
+    }
+}
+
+Plane Transposed(const Plane& src) {
+    Plane dst = NewPlane(src.rows, src.width);
+    unsigned char* base = dst.Row(0);
+    const std::size_t pitch = dst.pitch;
+    ForEachByteInTiles(src, [=](std::size_t r, std::size_t c, unsigned char value) {
+        base[c * pitch + r] = value;
+    });
+    return dst;
+}
+
+// The resampler's height pass, then its width pass as the height pass of the transposed plane.
+// Returns the result transposed (width rows of `rows` bytes); the caller turns it back.
+Plane ResizeTransposed(Plane src, std::size_t width, std::size_t rows) {
+    const Plane resizedRows = ResizeRows(std::move(src), rows);
+    return ResizeRows(Transposed(resizedRows), width);
+}
+
+// Writes a transposed plane (width rows of height bytes) into words of a width x height image:
+// word (x, y) = rgb | alpha at (y, x) << 24.
+void StoreTransposed(const Plane& transposed, unsigned int* words, std::size_t width,
+                     unsigned int rgb) {
+    ForEachByteInTiles(transposed, [=](std::size_t x, std::size_t y, unsigned char alpha) {
+        words[y * width + x] = rgb | (static_cast<unsigned int>(alpha) << 24);
+    });
+}
+
+// ---- The shadow's steps ----
+
+struct ShadowColor {
+    unsigned int rgb;         // the colour with alpha 0: also the transform's background
+    unsigned char alpha[256]; // silhouette alpha (A x a) >> 8 of a source alpha a
+};
+
+ShadowColor MakeShadowColor(const Color& color) {
+    ShadowColor shadow;
+    shadow.rgb = (static_cast<unsigned int>(color.GetR()) << 16) |
+                 (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
+    const unsigned int a = color.GetA();
+    for (unsigned int v = 0; v < 256; ++v)
+        shadow.alpha[v] = static_cast<unsigned char>((a * v) >> 8);
+    return shadow;
+}
+
+// The source for the resize path: the image's alpha resized to iw x ih, as words whose alpha
+// byte is that alpha (the other bytes 0).
+PixelBuffer ResizedAlpha(const unsigned int* image, unsigned int width, unsigned int height, int iw,
+                         int ih) {
+    Plane alpha = NewPlane(width, height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned int* in = image + y * width;
+        unsigned char* out = alpha.Row(y);
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = static_cast<unsigned char>(in[x] >> 24);
+    }
+    const Plane transposed = ResizeTransposed(std::move(alpha), static_cast<std::size_t>(iw),
+                                              static_cast<std::size_t>(ih));
+    PixelBuffer resized = NewPixelBuffer(iw, ih);
+    StoreTransposed(transposed, resized.data(), static_cast<std::size_t>(iw), 0u);
+    return resized;
+}
+
+// The blur's grid: the reduced copy's size and the radii used on it.
+struct BlurGrid {
+    int width;
+    int height;
+    float radiusX;
+    float radiusY;
+};
+
+BlurGrid ChooseBlurGrid(int outWidth, int outHeight, float blurRadius, float fx, float fy) {
+    const float w = static_cast<float>(static_cast<unsigned int>(outWidth));
+    const float h = static_cast<float>(static_cast<unsigned int>(outHeight));
+    // Reduced by the pixel scale, one grid pixel covers fx x fy output pixels: the unscaled
+    // radius is the radius on the grid. A factor of 0 there gives an infinite (saturated) size.
+    if (fx > 1.0f || fy > 1.0f)
+        return {MathUtil::Ceil(w / fx), MathUtil::Ceil(h / fy), blurRadius, blurRadius};
+    return {MathUtil::Ceil(w * 0.25f), MathUtil::Ceil(h * 0.25f), blurRadius * fx * 0.25f,
+            blurRadius * fy * 0.25f};
+}
+
+// The transformed output's words hold the source alpha in their top byte; the finished shadow
+// takes the silhouette alpha of it, blurred on `grid`, with the shadow colour.
+void BlurOnGrid(PixelBuffer& output, int outWidth, int outHeight, const BlurGrid& grid,
+                const ShadowColor& shadow) {
+    const std::size_t ow = static_cast<std::size_t>(outWidth);
+    const std::size_t oh = static_cast<std::size_t>(outHeight);
+    const std::size_t sw = static_cast<std::size_t>(grid.width);
+    const std::size_t sh = static_cast<std::size_t>(grid.height);
+    // The grid's words first: a size that cannot be had throws before any other work.
+    PixelBuffer reduced = NewPixelBuffer(grid.width, grid.height);
+    {
+        Plane full = NewPlane(ow, oh);
+        for (std::size_t y = 0; y < oh; ++y) {
+            const unsigned int* in = output.data() + y * ow;
+            unsigned char* out = full.Row(y);
+            for (std::size_t x = 0; x < ow; ++x)
+                out[x] = shadow.alpha[in[x] >> 24];
+        }
+        const Plane transposed = ResizeTransposed(std::move(full), sw, sh);
+        StoreTransposed(transposed, reduced.data(), sw, 0u);
+    }
+    BlurAlphaOrThrow(reduced.data(), grid.width, grid.height, grid.radiusX, grid.radiusY);
+
+    Plane small = NewPlane(sw, sh);
+    for (std::size_t y = 0; y < sh; ++y) {
+        const unsigned int* in = reduced.data() + y * sw;
+        unsigned char* out = small.Row(y);
+        for (std::size_t x = 0; x < sw; ++x)
+            out[x] = static_cast<unsigned char>(in[x] >> 24);
+    }
+    PixelBuffer().swap(reduced);
+    const Plane transposed = ResizeTransposed(std::move(small), ow, oh);
+    StoreTransposed(transposed, output.data(), ow, shadow.rgb);
+}
+
+// Without a blur: every word takes the silhouette alpha of its source alpha and the colour.
+void PaintSilhouette(PixelBuffer& output, const ShadowColor& shadow) {
+    for (unsigned int& word : output)
+        word = shadow.rgb | (static_cast<unsigned int>(shadow.alpha[word >> 24]) << 24);
+}
+
+} // namespace
+
+EffectOffset ImageEffect::OuterShadow(std::vector<unsigned int>& pixels, unsigned int width,
+                                      unsigned int height, const Color& color, float blurRadius,
+                                      const Degree& direction, float distance, RectAlignStyle align,
+                                      float scaleX, float scaleY, const Degree& skewX,
+                                      const Degree& skewY, bool /*reservedFlag*/,
+                                      const Quor::Type::RectImpl<int>& rect,
+                                      const std::pair<float, float>& pixelScale) {
+    const float fx = pixelScale.first, fy = pixelScale.second;
+    if (blurRadius * fx < 0.0f || blurRadius * fy < 0.0f)
+        return {0, 0};
+    if (width == 0 || height == 0 || !HoldsImage(pixels, width, height))
+        return {0, 0};
+    CheckedPixelCount(width, height); // the kernels take the image's sizes as int
+
+    const TransformedSize size =
+        GetTransformedSize(width, height, scaleX, scaleY, skewX, skewY, blurRadius, pixelScale);
+    if (size.width == 0 || size.height == 0)
+        return {0, 0};
+
+    // The threshold is the float nearest 0.6, compared in single precision.
+    const bool direct = scaleX > 0.6f && scaleY > 0.6f;
+    int iw = 0, ih = 0;
+    if (!direct) {
+        iw = MathUtil::Ceil(static_cast<double>(width) * std::fabs(static_cast<double>(scaleX)));
+        ih = MathUtil::Ceil(static_cast<double>(height) * std::fabs(static_cast<double>(scaleY)));
+        if (iw == 0 || ih == 0)
+            return {0, 0};
+    }
+    const bool blur = blurRadius * fx != 0.0f || blurRadius * fy != 0.0f;
+    BlurGrid grid = {};
+    if (blur) {
+        grid = ChooseBlurGrid(size.width, size.height, blurRadius, fx, fy);
+        if (grid.width == 0 || grid.height == 0)
+            return {0, 0};
+    }
+
+    PixelBuffer output = NewPixelBuffer(size.width, size.height);
+    const unsigned int ow = static_cast<unsigned int>(size.width);
+    const unsigned int oh = static_cast<unsigned int>(size.height);
+    // The transform's words carry the (resized) source alpha; background 0 has alpha 0, whose
+    // silhouette alpha is 0 as well.
+    if (direct) {
+        Effector::Transform(output.data(), ow, oh, pixels.data(), width, height, scaleX, scaleY,
+                            -skewX, -skewY, 0u, false);
+    } else {
+        const PixelBuffer resized = ResizedAlpha(pixels.data(), width, height, iw, ih);
+        Effector::Transform(output.data(), ow, oh, resized.data(), static_cast<unsigned int>(iw),
+                            static_cast<unsigned int>(ih), scaleX, scaleY, -skewX, -skewY, 0u,
+                            true);
+    }
+    const ShadowColor shadow = MakeShadowColor(color);
+    if (blur)
+        BlurOnGrid(output, size.width, size.height, grid, shadow);
+    else
+        PaintSilhouette(output, shadow);
+
+    const EffectOffset offset =
+        GetTransformedOffset(width, height, blurRadius, direction, distance, align, scaleX, scaleY,
+                             skewX, skewY, rect, pixelScale);
+    InstallPixels(pixels, output);
+    return offset;
+}
+
+} // namespace Render
+} // namespace Shape
+} // namespace Quor
