@@ -4,7 +4,8 @@
 // recurrence: a float accumulator that follows the tent-weighted sum and an integer slope, its
 // change from one position to the next, updated by the second difference of the input. Each
 // output costs the same few additions whatever the half-width; only the lead-in before a line's
-// first output takes r steps.
+// first output takes 2r steps, so a half-width in the millions is slow (but still exact, as the
+// float rounding of every step has to be followed).
 // - Column passes run straight in the image on blocks of adjacent columns: a block's pixels in one
 //   row are contiguous bytes, and every byte (or every alpha byte) is one lane. A block is up to
 //   16 chunks of 16 columns stepping down the rows together, so that each step reads up to 1 KiB

@@ -14,8 +14,10 @@ class ExtendedBinomialBlur {
 public:
     // Blurs all four bytes of src into dst with the half-widths of the two radii (in pixels; r is
     // radius x sqrt(6) / 2 + 0.5 truncated, at least 1, so radius 0, negative radii and NaN leave
-    // the image as it is). dst may be src. Allocates a width x height intermediate before it
-    // writes dst: on std::bad_alloc dst is untouched. Returns 0.
+    // the image as it is). dst may be src. Unless both half-widths are 1 (a plain copy), allocates
+    // a width x height intermediate before it writes dst: on std::bad_alloc dst is untouched.
+    // Each block of up to 16 lines costs about 2r steps before its first output, so a huge radius
+    // is slow. Returns 0.
     static int Blur(unsigned int* dst, unsigned int* src, int width, int height, float radiusX,
                     float radiusY);
     // As Blur, but only the alpha bytes, with transparency outside the image; the colour bytes of

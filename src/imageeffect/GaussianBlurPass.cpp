@@ -160,73 +160,106 @@ template <int G> struct Block {
     }
 };
 
-// The four bytes of one pixel side by side, as ints and as doubles.
-using Int4 = int32_t __attribute__((vector_size(16)));
-using Vec4 = double __attribute__((vector_size(32)));
-
-inline Vec4 Load4(const double* p) {
-    Vec4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void Store4(double* p, Vec4 v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 // Colour lanes 4g + 0..3 hold blue, green, red, alpha of line g; colour is weighted by the alpha
-// of the same source pixel, (c * a + 127) >> 8, and the alpha lane is a itself ((a * 256) >> 8).
-// Lanes of missing lines are zero.
+// of the same source pixel, (c * a + 127) >> 8. Lanes of missing lines are zero.
 template <int G>
 void GatherColour(double* in, const unsigned char* src, const int64_t* offsets, int64_t count,
                   const Block<G>& block) {
-    const Vec4 zero = {0.0, 0.0, 0.0, 0.0};
     for (int64_t i = 0; i < count; ++i) {
         const unsigned char* at = src + offsets[i];
         double* x = in + i * 4 * G;
         for (int g = 0; g < G; ++g) {
             if (g < block.n) {
                 const unsigned char* px = at + block.base[g];
-                const int32_t a = px[3];
-                const Int4 bytes = {px[0], px[1], px[2], px[3]};
-                const Int4 factor = {a, a, a, 256};
-                const Int4 rounding = {127, 127, 127, 0};
-                const Int4 weighted = (bytes * factor + rounding) >> 8;
-                Store4(x + 4 * g, __builtin_convertvector(weighted, Vec4));
+                const uint32_t a = px[3];
+                x[4 * g + 0] = static_cast<double>((px[0] * a + 127) >> 8);
+                x[4 * g + 1] = static_cast<double>((px[1] * a + 127) >> 8);
+                x[4 * g + 2] = static_cast<double>((px[2] * a + 127) >> 8);
+                x[4 * g + 3] = static_cast<double>(a);
             } else {
-                Store4(x + 4 * g, zero);
+                x[4 * g + 0] = x[4 * g + 1] = x[4 * g + 2] = x[4 * g + 3] = 0.0;
             }
         }
     }
 }
 
-// (v + 0.5) truncated toward zero, clamped to 0..255 (see AlphaByte), for the three colour
-// quotients of a pixel at once: (v * 255 + A / 2) / A.
+// The colour divided back by the blurred alpha A (1..255): (v * 255 + A / 2) / A truncated,
+// clamped to 0..255. The plain division, used where the fast form below cannot decide.
+inline int ColourByte(double v, int alpha) {
+    double t = (v * 255.0 + static_cast<double>(alpha >> 1)) / static_cast<double>(alpha);
+    t = t > 0.0 ? t : 0.0;
+    t = t < 255.0 ? t : 255.0;
+    return static_cast<int>(t);
+}
+
+// Division back by alpha without a division per pixel. With R = fl(1 / A), q' = fl(n R) differs
+// from fl(n / A) by at most 1.5 * 2^-52 * |n / A| (two roundings against one), which is below
+// 2^-43 wherever the result is not clamped (|n / A| <= 257). So when q' lies farther than
+// kUndecided = 2^-40 from every integer, q' and fl(n / A) truncate to the same byte; beyond 256.5
+// or below -0.5 both clamp alike. Only a quotient within 2^-40 of an integer (exact quotients such
+// as 0 / 1) takes the plain division. Results are bit for bit those of ColourByte.
+using Int2 = int32_t __attribute__((vector_size(8)));
+constexpr double kUndecided = 9.094947017729282e-13; // 2^-40
+// Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 in magnitude to the nearest
+// integer.
+constexpr double kRoundingShift = 6755399441055744.0;
+
+struct Reciprocals {
+    double of[256];
+    Reciprocals() {
+        of[0] = 0.0;
+        for (int a = 1; a < 256; ++a)
+            of[a] = 1.0 / static_cast<double>(a);
+    }
+};
+
+// Returns false when a lane of the pair cannot be decided (see above); `care` masks the lanes
+// that count.
+inline bool QuotientBytes(Vec2 q, Int2& bytes, bool careLow, bool careHigh) {
+    const Vec2 low = {-0.5, -0.5}, high = {256.5, 256.5}, zero = {0.0, 0.0}, top = {255.0, 255.0},
+               shift = {kRoundingShift, kRoundingShift};
+    q = q > low ? q : low;
+    q = q < high ? q : high;
+    const Vec2 nearest = (q + shift) - shift;
+    const Vec2 distance = q > nearest ? q - nearest : nearest - q;
+    if ((careLow && distance[0] < kUndecided) || (careHigh && distance[1] < kUndecided))
+        return false;
+    q = q > zero ? q : zero;
+    q = q < top ? q : top;
+    bytes = __builtin_convertvector(q, Int2);
+    return true;
+}
+
 template <int G>
 void WriteColour(unsigned char* dst, const double* v, int64_t len, int64_t step,
-                 const Block<G>& block) {
-    const Vec4 zero = {0.0, 0.0, 0.0, 0.0};
-    const Vec4 top = {255.0, 255.0, 255.0, 255.0};
+                 const Block<G>& block, const Reciprocals& reciprocals) {
     for (int64_t p = 0; p < len; ++p) {
         unsigned char* at = dst + p * step;
         const double* value = v + p * 4 * G;
         for (int g = 0; g < block.n; ++g) {
             unsigned char* px = at + block.base[g];
-            const Vec4 filtered = Load4(value + 4 * g);
+            const double* filtered = value + 4 * g;
             const int alpha = AlphaByte(filtered[3]);
+            px[3] = static_cast<unsigned char>(alpha);
             if (alpha == 0) {
-                px[0] = px[1] = px[2] = px[3] = 0;
+                px[0] = px[1] = px[2] = 0;
                 continue;
             }
-            Vec4 q =
-                (filtered * 255.0 + static_cast<double>(alpha >> 1)) / static_cast<double>(alpha);
-            q = q > zero ? q : zero;
-            q = q < top ? q : top;
-            const Int4 bytes = __builtin_convertvector(q, Int4);
-            px[0] = static_cast<unsigned char>(bytes[0]);
-            px[1] = static_cast<unsigned char>(bytes[1]);
-            px[2] = static_cast<unsigned char>(bytes[2]);
-            px[3] = static_cast<unsigned char>(alpha);
+            const double half = static_cast<double>(alpha >> 1), r = reciprocals.of[alpha];
+            const Vec2 halves = {half, half};
+            const Vec2 blueGreen = (Load(filtered) * 255.0 + halves) * r;
+            const Vec2 redAlpha = (Load(filtered + 2) * 255.0 + halves) * r;
+            Int2 bg, ra;
+            if (QuotientBytes(blueGreen, bg, true, true) &&
+                QuotientBytes(redAlpha, ra, true, false)) {
+                px[0] = static_cast<unsigned char>(bg[0]);
+                px[1] = static_cast<unsigned char>(bg[1]);
+                px[2] = static_cast<unsigned char>(ra[0]);
+            } else {
+                px[0] = static_cast<unsigned char>(ColourByte(filtered[0], alpha));
+                px[1] = static_cast<unsigned char>(ColourByte(filtered[1], alpha));
+                px[2] = static_cast<unsigned char>(ColourByte(filtered[2], alpha));
+            }
         }
     }
 }
@@ -355,12 +388,13 @@ int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Line
     if (buffers.Failed())
         return -1;
     const RecursiveCoefficients c = ComputeCoefficients(sigma);
+    const Reciprocals reciprocals;
     MirrorOffsets(offsets, lines.len, border, lines.step);
     for (int64_t first = 0; first < lines.count; first += G) {
         const Block<G> block(lines, first);
         GatherColour<G>(in, src, offsets, count, block);
         RecursiveSweeps<L>(in, causal, ring, count, c);
-        WriteColour<G>(dst, causal + border * L, lines.len, lines.step, block);
+        WriteColour<G>(dst, causal + border * L, lines.len, lines.step, block, reciprocals);
     }
     return 0;
 }
@@ -484,12 +518,13 @@ int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Li
     if (buffers.Failed())
         return -1;
     ConvolutionWeights(w, r, sigma);
+    const Reciprocals reciprocals;
     MirrorOffsets(offsets, lines.len, r, lines.step);
     for (int64_t first = 0; first < lines.count; first += G) {
         const Block<G> block(lines, first);
         GatherColour<G>(in, src, offsets, count, block);
         ConvolveMirrored<L>(in, out, lines.len, w, r);
-        WriteColour<G>(dst, out, lines.len, lines.step, block);
+        WriteColour<G>(dst, out, lines.len, lines.step, block, reciprocals);
     }
     return 0;
 }

@@ -95,8 +95,48 @@ public:
                       const std::pair<float, float>& pixelScale);
 
     // ---- Bevel presets ----
+    // Gives the shape (the image's alpha) a bevelled edge: blurred bands of black and white laid
+    // inside the outline by the preset that `kind` selects (1 BevelRound, 2 BevelGentleGradient,
+    // 4 BevelAngled, 5 BevelAngular, 6 BevelSoftConcave); any other kind changes nothing. Depths
+    // and blur radii are scaled by pixelScale. The image keeps its size; the vector's storage is
+    // replaced by the result and (0, 0) is returned in every case. A preset changes nothing when
+    // width or height is 0, the vector has no storage or holds fewer than width x height words,
+    // a stage's blur margin is negative on either axis, or a stage's work layer has no pixels.
+    // Throws std::bad_alloc (vector unchanged) when out of memory or when a pixel count is above
+    // INT32_MAX.
+    EffectOffset Bevel(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
+                       int kind, const std::pair<float, float>& pixelScale) const;
+    // The presets, with the refusals and exceptions of Bevel.
+    EffectOffset BevelRound(std::vector<unsigned int>& pixels, unsigned int width,
+                            unsigned int height, const std::pair<float, float>& pixelScale) const;
+    // Shades an inner copy 10 pixels smaller (clamped at 0) placed at (5, 5), then two outer passes.
+    EffectOffset BevelGentleGradient(std::vector<unsigned int>& pixels, unsigned int width,
+                                     unsigned int height,
+                                     const std::pair<float, float>& pixelScale) const;
+    EffectOffset BevelAngled(std::vector<unsigned int>& pixels, unsigned int width,
+                             unsigned int height, const std::pair<float, float>& pixelScale) const;
+    EffectOffset BevelAngular(std::vector<unsigned int>& pixels, unsigned int width,
+                              unsigned int height,
+                              const std::pair<float, float>& pixelScale) const;
+    // Shades an inner copy of 98% of the size, centred, then two outer passes.
+    EffectOffset BevelSoftConcave(std::vector<unsigned int>& pixels, unsigned int width,
+                                  unsigned int height,
+                                  const std::pair<float, float>& pixelScale) const;
 
     // ---- Inner shadow ----
+    // Draws a shadow inside the shape: a band on the side `direction` points to (0 = +x, 90 =
+    // +y), about `distance` x pixelScale pixels wide, in `color` with its alpha softened by a blur
+    // of blurRadius x pixelScale, cut to the shape's alpha and composited over the image. The
+    // image keeps its size; the vector's storage is replaced by the result and (0, 0) is returned
+    // in every case. Changes nothing when width or height is 0, the vector has no storage or holds
+    // fewer than width x height words, a blur margin or the composite's corner is negative on
+    // either axis (a negative blurRadius or pixel-scale factor), or a grid or layer has no pixels.
+    // Throws std::bad_alloc (vector unchanged) when out of memory or when a pixel count is
+    // negative or above INT32_MAX.
+    EffectOffset InnerShadow(std::vector<unsigned int>& pixels, unsigned int width,
+                             unsigned int height, Color color, float blurRadius,
+                             Quor::Util::Degree direction, float distance,
+                             const std::pair<float, float>& pixelScale);
 
     // ---- Placement rectangles ----
 

@@ -9,10 +9,11 @@
 // - an enlargement interpolates linearly between two neighbours, destination i sampling source
 //   i x S / D with no half-pixel offset.
 // Every pass builds its span table once, then runs over whole rows: the height passes combine
-// source rows into destination rows (the shrink in blocks of adjacent columns, so its accumulators
-// stay in cache), which gives the same bytes as resampling each column on its own while reading
-// and writing consecutive memory. All scratch is allocated before dst is written; a pass that
-// cannot get it writes nothing and reports it, and the resize then stops.
+// source rows into destination rows, 16 adjacent bytes (four columns) at a time, which gives the
+// same bytes as resampling each column on its own while reading and writing consecutive memory;
+// the width passes treat the four bytes of a pixel side by side. All scratch is allocated before
+// dst is written; a pass that cannot get it writes nothing and reports it, and the resize then
+// stops.
 
 #include "shape/ImageEffectUtil.h"
 
@@ -44,21 +45,33 @@ size_t RowBytes(int width) {
     return kBytesPerPixel * static_cast<size_t>(width);
 }
 
+// ---- Chunks ----
+// The hot loops work on fixed chunks of adjacent bytes (16 along a row, four pixels; 4 for one
+// pixel) copied into local arrays: fixed trip counts without aliasing, which compilers turn into
+// vector code for any CPU.
+
+constexpr size_t kChunkBytes = 16;
+
 // ---- Box shrink ----
 
-// The mean of a box is sum / count, truncated. For 2 <= count <= 4096 it is computed as
-// (sum x m) >> 32 with m = floor(2^32 / count) + 1 = 2^32 / count + e, 0 < e <= 1: the product
-// exceeds sum / count by sum x e / 2^32 <= 255 x count / 2^32, which stays below 1 / count (the
-// smallest gap between sum / count and the next integer) while 255 x count^2 < 2^32, that is for
-// count <= 4104. Larger boxes divide.
-constexpr int kMaxReciprocalCount = 4096;
+// The mean of a box is sum / count, truncated, with sum <= 255 x count. Two exact shortcuts:
+// - count <= 16: (sum x m) >> 16 with m = floor(2^16 / count) + 1 = 2^16 / count + e, 0 < e <= 1.
+//   The product exceeds sum / count by sum x e / 2^16 <= 255 x count / 2^16, which stays below
+//   1 / count (the smallest gap between sum / count and the next integer) while
+//   255 x count^2 < 2^16, that is for count <= 16.
+// - count <= 65536: the single-precision quotient, truncated. It is exact when sum / count is
+//   whole; otherwise sum / count <= k - 1 / count below the next integer k <= 255, and a relative
+//   rounding error of at most 2^-24 cannot reach k while k x count < 2^24.
+// Larger boxes divide in 64 bits.
+constexpr int kMaxSmallCount = 16;
+constexpr int kMaxFloatCount = 65536;
 
-enum class BoxKind { Empty, Copy, Reciprocal, Divide };
+enum class BoxKind { Empty, Copy, Small, Float, Divide };
 
 struct BoxSpan {
     int start;
     int count;
-    uint32_t reciprocal;
+    uint32_t reciprocal; // m of the small boxes
     BoxKind kind;
 };
 
@@ -68,11 +81,10 @@ BoxSpan MakeBoxSpan(int start, int end) {
         return {start, 0, 0, BoxKind::Empty};
     if (count == 1)
         return {start, 1, 0, BoxKind::Copy};
-    if (count <= kMaxReciprocalCount) {
-        const uint32_t m =
-            static_cast<uint32_t>((uint64_t(1) << 32) / static_cast<uint64_t>(count) + 1);
-        return {start, count, m, BoxKind::Reciprocal};
-    }
+    if (count <= kMaxSmallCount)
+        return {start, count, (1u << 16) / static_cast<uint32_t>(count) + 1, BoxKind::Small};
+    if (count <= kMaxFloatCount)
+        return {start, count, 0, BoxKind::Float};
     return {start, count, 0, BoxKind::Divide};
 }
 
@@ -90,13 +102,21 @@ std::vector<BoxSpan> BoxSpans(int srcLength, int dstLength) {
     return spans;
 }
 
-template <class Sum> inline Byte BoxMean(Sum sum, const BoxSpan& span) {
-    if (span.kind == BoxKind::Reciprocal)
-        return static_cast<Byte>((static_cast<uint64_t>(sum) * span.reciprocal) >> 32);
-    return static_cast<Byte>(static_cast<uint64_t>(sum) / static_cast<uint64_t>(span.count));
+// Means of `lanes` sums of a Small or Float box (sums below 2^24).
+template <size_t lanes> inline void BoxMeans(Byte* out, const uint32_t* sums, const BoxSpan& span) {
+    if (span.kind == BoxKind::Small) {
+        const uint32_t m = span.reciprocal;
+        for (size_t k = 0; k < lanes; ++k)
+            out[k] = static_cast<Byte>((sums[k] * m) >> 16);
+        return;
+    }
+    const float count = static_cast<float>(span.count);
+    for (size_t k = 0; k < lanes; ++k)
+        out[k] = static_cast<Byte>(static_cast<int>(static_cast<float>(sums[k]) / count));
 }
 
-// Shrinks each of `rows` rows from srcWidth to dstWidth pixels.
+// Shrinks each of `rows` rows from srcWidth to dstWidth pixels, the four bytes of a pixel summed
+// side by side.
 bool ShrinkWidthBox(Byte* dst, int dstWidth, int rows, const Byte* src, int srcWidth) {
     std::vector<BoxSpan> spans;
     try {
@@ -109,17 +129,30 @@ bool ShrinkWidthBox(Byte* dst, int dstWidth, int rows, const Byte* src, int srcW
         Byte* out = dst + static_cast<size_t>(y) * RowBytes(dstWidth);
         for (const BoxSpan& span : spans) {
             const Byte* p = in + kBytesPerPixel * static_cast<size_t>(span.start);
-            if (span.kind == BoxKind::Copy) {
-                std::memcpy(out, p, kBytesPerPixel);
-            } else if (span.kind == BoxKind::Empty) {
+            switch (span.kind) {
+            case BoxKind::Empty:
                 std::memset(out, 0, kBytesPerPixel);
-            } else {
-                uint64_t sum[4] = {0, 0, 0, 0};
+                break;
+            case BoxKind::Copy:
+                std::memcpy(out, p, kBytesPerPixel);
+                break;
+            case BoxKind::Small:
+            case BoxKind::Float: {
+                uint32_t sums[kBytesPerPixel] = {0, 0, 0, 0};
                 for (int n = 0; n < span.count; ++n, p += kBytesPerPixel)
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += p[c];
-                for (int c = 0; c < 4; ++c)
-                    out[c] = BoxMean(sum[c], span);
+                    for (size_t c = 0; c < kBytesPerPixel; ++c)
+                        sums[c] += p[c];
+                BoxMeans<kBytesPerPixel>(out, sums, span);
+                break;
+            }
+            case BoxKind::Divide:
+                for (int c = 0; c < 4; ++c) {
+                    uint64_t sum = 0;
+                    for (int n = 0; n < span.count; ++n)
+                        sum += p[kBytesPerPixel * static_cast<size_t>(n) + c];
+                    out[c] = static_cast<Byte>(sum / static_cast<uint64_t>(span.count));
+                }
+                break;
             }
             out += kBytesPerPixel;
         }
@@ -127,57 +160,41 @@ bool ShrinkWidthBox(Byte* dst, int dstWidth, int rows, const Byte* src, int srcW
     return true;
 }
 
-// Bytes of adjacent columns that a height shrink sums together: the accumulators of one block
-// (4 or 8 bytes per byte) stay in the first-level cache.
-constexpr size_t kColumnBlockBytes = 2048;
-
-// One block of columns of a height shrink: every destination row of the block is the box mean of
-// its source rows, summed row after row into `sums`.
-template <class Sum>
-void ShrinkHeightBlock(Byte* dst, const Byte* src, size_t rowBytes, size_t blockBytes,
-                       const std::vector<BoxSpan>& spans, Sum* sums) {
-    Byte* out = dst;
-    for (const BoxSpan& span : spans) {
-        const Byte* first = src + static_cast<size_t>(span.start) * rowBytes;
-        if (span.kind == BoxKind::Copy) {
-            std::memcpy(out, first, blockBytes);
-        } else if (span.kind == BoxKind::Empty) {
-            std::memset(out, 0, blockBytes);
-        } else {
-            for (size_t k = 0; k < blockBytes; ++k)
-                sums[k] = first[k];
-            for (int n = 1; n < span.count; ++n) {
-                const Byte* in = first + static_cast<size_t>(n) * rowBytes;
-                for (size_t k = 0; k < blockBytes; ++k)
-                    sums[k] += in[k];
+// One destination row of a height shrink: the mean of `span` source rows, byte by byte, in
+// chunks of 16 adjacent bytes whose sums stay in registers.
+void ShrinkHeightRow(Byte* out, const Byte* first, size_t rowBytes, const BoxSpan& span) {
+    if (span.kind == BoxKind::Empty) {
+        std::memset(out, 0, rowBytes);
+        return;
+    }
+    if (span.kind == BoxKind::Copy) {
+        std::memcpy(out, first, rowBytes);
+        return;
+    }
+    const size_t count = static_cast<size_t>(span.count);
+    size_t x = 0;
+    if (span.kind != BoxKind::Divide) {
+        for (; x + kChunkBytes <= rowBytes; x += kChunkBytes) {
+            uint32_t sums[kChunkBytes];
+            Byte chunk[kChunkBytes];
+            std::memcpy(chunk, first + x, kChunkBytes);
+            for (size_t k = 0; k < kChunkBytes; ++k)
+                sums[k] = chunk[k];
+            for (size_t n = 1; n < count; ++n) {
+                std::memcpy(chunk, first + x + n * rowBytes, kChunkBytes);
+                for (size_t k = 0; k < kChunkBytes; ++k)
+                    sums[k] += chunk[k];
             }
-            if (span.kind == BoxKind::Reciprocal) {
-                const uint64_t m = span.reciprocal;
-                for (size_t k = 0; k < blockBytes; ++k)
-                    out[k] = static_cast<Byte>((static_cast<uint64_t>(sums[k]) * m) >> 32);
-            } else {
-                const uint64_t count = static_cast<uint64_t>(span.count);
-                for (size_t k = 0; k < blockBytes; ++k)
-                    out[k] = static_cast<Byte>(static_cast<uint64_t>(sums[k]) / count);
-            }
+            BoxMeans<kChunkBytes>(chunk, sums, span);
+            std::memcpy(out + x, chunk, kChunkBytes);
         }
-        out += rowBytes;
     }
-}
-
-template <class Sum>
-bool ShrinkHeightWith(Byte* dst, size_t rowBytes, const Byte* src,
-                      const std::vector<BoxSpan>& spans) {
-    std::vector<Sum> sums;
-    try {
-        sums.resize(std::min(rowBytes, kColumnBlockBytes));
-    } catch (const std::bad_alloc&) {
-        return false;
+    for (; x < rowBytes; ++x) {
+        uint64_t sum = 0;
+        for (size_t n = 0; n < count; ++n)
+            sum += first[x + n * rowBytes];
+        out[x] = static_cast<Byte>(sum / count);
     }
-    for (size_t x = 0; x < rowBytes; x += kColumnBlockBytes)
-        ShrinkHeightBlock(dst + x, src + x, rowBytes, std::min(kColumnBlockBytes, rowBytes - x),
-                          spans, sums.data());
-    return true;
 }
 
 // Shrinks every column of a width-pixel image from srcHeight to dstHeight rows.
@@ -188,14 +205,13 @@ bool ShrinkHeightBox(Byte* dst, int width, int dstHeight, const Byte* src, int s
     } catch (const std::bad_alloc&) {
         return false;
     }
-    int widest = 0;
-    for (const BoxSpan& span : spans)
-        widest = std::max(widest, span.count);
-    // 32-bit sums hold up to 2^32 / 255 = 16843009 bytes of 255.
     const size_t rowBytes = RowBytes(width);
-    if (widest <= 16843009)
-        return ShrinkHeightWith<uint32_t>(dst, rowBytes, src, spans);
-    return ShrinkHeightWith<uint64_t>(dst, rowBytes, src, spans);
+    Byte* out = dst;
+    for (const BoxSpan& span : spans) {
+        ShrinkHeightRow(out, src + static_cast<size_t>(span.start) * rowBytes, rowBytes, span);
+        out += rowBytes;
+    }
+    return true;
 }
 
 // ---- Linear enlargement ----
@@ -234,6 +250,24 @@ inline Byte Interpolate(Byte p, Byte q, float firstWeight, float secondWeight) {
     return static_cast<Byte>(static_cast<int>(static_cast<double>(v) + 0.5));
 }
 
+// The same over `lanes` adjacent bytes. For 0 <= v < 256 the double sum v + 0.5 is exact, so its
+// truncation is trunc(v) plus one when the fraction v - trunc(v) (exact in float) is at least one
+// half: the same bytes without leaving single precision.
+template <size_t lanes>
+inline void InterpolateLanes(Byte* out, const Byte* p, const Byte* q, float firstWeight,
+                             float secondWeight) {
+    Byte a[lanes], b[lanes], result[lanes];
+    std::memcpy(a, p, lanes);
+    std::memcpy(b, q, lanes);
+    for (size_t k = 0; k < lanes; ++k) {
+        const float v =
+            static_cast<float>(a[k]) * firstWeight + static_cast<float>(b[k]) * secondWeight;
+        const int whole = static_cast<int>(v);
+        result[k] = static_cast<Byte>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    }
+    std::memcpy(out, result, lanes);
+}
+
 // Resizes the first dstWidth columns of src (row stride srcWidth pixels) from srcHeight to
 // dstHeight rows, one destination row from two source rows.
 bool ResizeHeightLinear(Byte* dst, int dstWidth, int dstHeight, const Byte* src, int srcWidth,
@@ -255,7 +289,10 @@ bool ResizeHeightLinear(Byte* dst, int dstWidth, int dstHeight, const Byte* src,
             const Byte* b = src + static_cast<size_t>(span.second) * inStride;
             const float wa = span.firstWeight;
             const float wb = span.secondWeight;
-            for (size_t k = 0; k < outBytes; ++k)
+            size_t k = 0;
+            for (; k + kChunkBytes <= outBytes; k += kChunkBytes)
+                InterpolateLanes<kChunkBytes>(out + k, a + k, b + k, wa, wb);
+            for (; k < outBytes; ++k)
                 out[k] = Interpolate(a[k], b[k], wa, wb);
         }
         out += outBytes;
@@ -263,7 +300,8 @@ bool ResizeHeightLinear(Byte* dst, int dstWidth, int dstHeight, const Byte* src,
     return true;
 }
 
-// Resizes each of `rows` rows from srcWidth to dstWidth pixels.
+// Resizes each of `rows` rows from srcWidth to dstWidth pixels, the four bytes of a pixel side by
+// side.
 bool ResizeWidthLinear(Byte* dst, int dstWidth, int rows, const Byte* src, int srcWidth) {
     std::vector<LinearSpan> spans;
     try {
@@ -276,13 +314,11 @@ bool ResizeWidthLinear(Byte* dst, int dstWidth, int rows, const Byte* src, int s
         Byte* out = dst + static_cast<size_t>(y) * RowBytes(dstWidth);
         for (const LinearSpan& span : spans) {
             const Byte* a = in + kBytesPerPixel * static_cast<size_t>(span.first);
-            if (span.first == span.second) {
+            const Byte* b = in + kBytesPerPixel * static_cast<size_t>(span.second);
+            if (span.first == span.second)
                 std::memcpy(out, a, kBytesPerPixel);
-            } else {
-                const Byte* b = in + kBytesPerPixel * static_cast<size_t>(span.second);
-                for (int c = 0; c < 4; ++c)
-                    out[c] = Interpolate(a[c], b[c], span.firstWeight, span.secondWeight);
-            }
+            else
+                InterpolateLanes<kBytesPerPixel>(out, a, b, span.firstWeight, span.secondWeight);
             out += kBytesPerPixel;
         }
     }

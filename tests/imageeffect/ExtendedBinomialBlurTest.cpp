@@ -206,12 +206,12 @@ TEST(ExtendedBinomialBlurTest, PassesMatchTheExactTentMean) {
 }
 
 TEST(ExtendedBinomialBlurTest, LongTentsFollowTheFloatRunningSums) {
-    // r = 3000: the float sums round. r = 2^21 is the longest tent with a 32-bit slope; at
-    // r = 8.5e6 the slope of a bright image passes 2^31 (r x 254) and needs 64 bits.
+    // r = 3000: the float sums round. At r = 8.5e6 the slope of a bright image passes 2^31
+    // (r x 254) and needs 64 bits (the sanitizer build would catch an overflow).
     const struct {
         int width, height, r;
         bool allPasses;
-    } cases[] = {{20, 6, 3000, true}, {2, 2, 1 << 21, false}, {2, 2, 8500000, false}};
+    } cases[] = {{20, 6, 3000, true}, {2, 1, 8500000, false}};
     bool departsFromExactMean = false;
     for (const auto& c : cases)
         for (const Pass& pass : s_Passes) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -28,7 +29,9 @@ using Image = std::vector<uint32_t>;
 
 namespace {
 
-unsigned char* Bytes(Image& image) { return reinterpret_cast<unsigned char*>(image.data()); }
+unsigned char* Bytes(Image& image) {
+    return reinterpret_cast<unsigned char*>(image.data());
+}
 
 // An opaque red disc with a soft rim in a transparent field whose colour bytes are not zero.
 Image ShapeImage(int width, int height) {
@@ -106,7 +109,9 @@ TEST(GlowTest, GetGlowEffectRectGrowsEveryEdgeKeepingTheSigns) {
         {"negative width", {true, 10, 20, -100, 50}, 5, {true, 15, 15, -110, 60}},
         {"negative height", {true, 10, 20, 100, -50}, 2.5f, {true, 7.5f, 22.5f, 105, -55}},
         {"without valid: unchanged", {false, 10, 20, 100, 50}, 5, {false, 10, 20, 100, 50}},
-        {"fractional, no rounding", {true, 0.25f, 0, 1, 1}, 0.1f,
+        {"fractional, no rounding",
+         {true, 0.25f, 0, 1, 1},
+         0.1f,
          {true, 0.25f - 0.1f, -0.1f, 1 + (0.1f + 0.1f), 1 + (0.1f + 0.1f)}},
     };
     ImageEffect effect;
@@ -171,32 +176,51 @@ TEST(GlowTest, BuildsTheGlowOnTheGridThePixelScaleChooses) {
     };
     const Image image = ShapeImage(width, height);
     const Case cases[] = {
-        {"scale (1, 1): quarter grid 30 x 18", 10, {1, 1},
+        {"scale (1, 1): quarter grid 30 x 18",
+         10,
+         {1, 1},
          ReferenceQuarterGlow(image, width, height, 10, 10, 30, 18, 10 * 0.25f / 3, 10 * 0.25f / 3,
                               blue, {120, 70}),
-         {120, 70}, {-13, -14}},
-        {"scale (2, 2): reduced copy 50 x 25, layer 70 x 45", 10, {2, 2},
+         {120, 70},
+         {-13, -14}},
+        {"scale (2, 2): reduced copy 50 x 25, layer 70 x 45",
+         10,
+         {2, 2},
          ReferenceScaledGlow(image, width, height, 50, 25, 10, 10.0f / 3, blue, {140, 90}),
-         {140, 90}, {-23, -24}},
-        {"scale (1.5, 1): quarter grid, margins 15 and 10", 10, {1.5f, 1},
-         ReferenceQuarterGlow(image, width, height, 15, 10, 33, 18, 15 * 0.25f / 3,
-                              10 * 0.25f / 3, blue, {130, 70}),
-         {130, 70}, {-18, -14}},
-        {"radius 0.2: margins of 1", 0.2f, {1, 1},
+         {140, 90},
+         {-23, -24}},
+        {"scale (1.5, 1): quarter grid, margins 15 and 10",
+         10,
+         {1.5f, 1},
+         ReferenceQuarterGlow(image, width, height, 15, 10, 33, 18, 15 * 0.25f / 3, 10 * 0.25f / 3,
+                              blue, {130, 70}),
+         {130, 70},
+         {-18, -14}},
+        {"radius 0.2: margins of 1",
+         0.2f,
+         {1, 1},
          ReferenceQuarterGlow(image, width, height, 1, 1, 26, 13, 0.2f * 0.25f / 3,
                               0.2f * 0.25f / 3, blue, {102, 52}),
-         {102, 52}, {-4, -5}},
-        {"scale (3, 2.5): reduced copy 34 x 20, layer 42 x 28", 4, {3, 2.5f},
+         {102, 52},
+         {-4, -5}},
+        {"scale (3, 2.5): reduced copy 34 x 20, layer 42 x 28",
+         4,
+         {3, 2.5f},
          ReferenceScaledGlow(image, width, height, 34, 20, 4, 4.0f / 3, blue, {124, 70}),
-         {124, 70}, {-15, -14}},
-        {"scale (-1, 1): a negative margin crops the silhouette", 5, {-1, 1},
-         ReferenceQuarterGlow(image, width, height, -5, 5, 23, 15, -5 * 0.25f / 3,
-                              5 * 0.25f / 3, blue, {90, 60}),
-         {90, 60}, {2, -9}},
+         {124, 70},
+         {-15, -14}},
+        {"scale (-1, 1): a negative margin crops the silhouette",
+         5,
+         {-1, 1},
+         ReferenceQuarterGlow(image, width, height, -5, 5, 23, 15, -5 * 0.25f / 3, 5 * 0.25f / 3,
+                              blue, {90, 60}),
+         {90, 60},
+         {2, -9}},
     };
     for (const Case& c : cases) {
         Image pixels = image;
-        const EffectOffset offset = RunGlow(pixels, width, height, kBlue, c.radius, kShape, c.scale);
+        const EffectOffset offset =
+            RunGlow(pixels, width, height, kBlue, c.radius, kShape, c.scale);
         EXPECT_EQ(pixels.size(), size_t(c.out.outWidth) * c.out.outHeight) << c.name;
         EXPECT_EQ(pixels.capacity(), pixels.size()) << c.name;
         EXPECT_TRUE(SamePixels(c.expected, pixels, c.out.outWidth, c.name));
@@ -216,16 +240,18 @@ TEST(GlowTest, PaintsOnlyTheGlowColourWithProductsShiftedByEight) {
         const char* name;
         Color color;
         std::pair<float, float> scale;
+        int outWidth, outHeight;
         uint32_t strongest;
     };
     const Case cases[] = {
-        {"opaque colour, quarter grid", Color(255, 0, 0, 255), {1, 1}, 254},
-        {"opaque colour, scaled grid", Color(255, 0, 0, 255), {2, 2}, 254},
-        {"colour of alpha 128", Color(128, 10, 20, 30), {1, 1}, 127},
+        {"opaque colour, quarter grid", Color(255, 0, 0, 255), {1, 1}, 66, 46, 254},
+        {"opaque colour, scaled grid", Color(255, 0, 0, 255), {2, 2}, 72, 52, 254},
+        {"colour of alpha 128", Color(128, 10, 20, 30), {1, 1}, 66, 46, 127},
     };
     for (const Case& c : cases) {
         Image pixels(width * height, 0xFFFF0000u); // an opaque red rectangle
         RunGlow(pixels, width, height, c.color, 3, kShape, c.scale);
+        ASSERT_EQ(pixels.size(), size_t(c.outWidth) * c.outHeight) << c.name;
         const uint32_t rgb =
             uint32_t(c.color.GetR()) << 16 | uint32_t(c.color.GetG()) << 8 | c.color.GetB();
         uint32_t strongest = 0;
@@ -235,8 +261,8 @@ TEST(GlowTest, PaintsOnlyTheGlowColourWithProductsShiftedByEight) {
         }
         EXPECT_EQ(strongest, c.strongest) << c.name;
         // The shape's centre lies under the full layer.
-        const int outWidth = int(std::sqrt(double(pixels.size()) * width / height) + 0.5);
-        EXPECT_EQ(pixels[pixels.size() / 2 + outWidth / 2] >> 24, c.strongest) << c.name;
+        const size_t centre = size_t(c.outHeight / 2) * c.outWidth + c.outWidth / 2;
+        EXPECT_EQ(pixels[centre] >> 24, c.strongest) << c.name;
     }
 }
 
@@ -250,7 +276,7 @@ TEST(GlowTest, SizesBeyondAnIntImageThrowWithTheVectorUntouched) {
         {"output above INT32_MAX pixels", 30000, {1, 1}},
         {"margin at the int limit", 1e30f, {1, 1}},
         {"scaled-grid layer beyond the int limit", 1e30f, {2, 2}},
-        {"one negative margin leaving a negative width", 10, {-1, 1}},
+        {"one negative margin leaving a negative width", 15, {-1, 1}},
     };
     for (const Case& c : cases) {
         Image pixels = ShapeImage(20, 10);
@@ -268,7 +294,7 @@ TEST(GlowTest, AnOffsetBeyondTheIntRangeWrapsInsteadOfOverflowing) {
     const RectImpl<int> farOut{true, INT_MAX, INT_MIN, 20, 10};
     const EffectOffset offset = RunGlow(pixels, 20, 10, kBlue, 2, farOut, {1, 1});
     // -(2 + INT_MAX) and -(2 + INT_MIN) in 32-bit two's complement.
-    EXPECT_EQ(offset.x, INT_MAX - 1);
+    EXPECT_EQ(offset.x, INT_MAX);
     EXPECT_EQ(offset.y, INT_MAX - 1);
 }
 
