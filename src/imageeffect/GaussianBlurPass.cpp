@@ -49,6 +49,8 @@ inline void Store(double* p, Vec2 v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+using Int2 = int32_t __attribute__((vector_size(8)));
+
 // Zero positions kept before and after an extended line: the filters look at most four
 // positions back or ahead, and the recursive filter starts from rest on both sides.
 constexpr int64_t kPad = 4;
@@ -183,56 +185,13 @@ void GatherColour(double* in, const unsigned char* src, const int64_t* offsets, 
     }
 }
 
-// The colour divided back by the blurred alpha A (1..255): (v * 255 + A / 2) / A truncated,
-// clamped to 0..255. The plain division, used where the fast form below cannot decide.
-inline int ColourByte(double v, int alpha) {
-    double t = (v * 255.0 + static_cast<double>(alpha >> 1)) / static_cast<double>(alpha);
-    t = t > 0.0 ? t : 0.0;
-    t = t < 255.0 ? t : 255.0;
-    return static_cast<int>(t);
-}
-
-// Division back by alpha without a division per pixel. With R = fl(1 / A), q' = fl(n R) differs
-// from fl(n / A) by at most 1.5 * 2^-52 * |n / A| (two roundings against one), which is below
-// 2^-43 wherever the result is not clamped (|n / A| <= 257). So when q' lies farther than
-// kUndecided = 2^-40 from every integer, q' and fl(n / A) truncate to the same byte; beyond 256.5
-// or below -0.5 both clamp alike. Only a quotient within 2^-40 of an integer (exact quotients such
-// as 0 / 1) takes the plain division. Results are bit for bit those of ColourByte.
-using Int2 = int32_t __attribute__((vector_size(8)));
-constexpr double kUndecided = 9.094947017729282e-13; // 2^-40
-// Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 in magnitude to the nearest
-// integer.
-constexpr double kRoundingShift = 6755399441055744.0;
-
-struct Reciprocals {
-    double of[256];
-    Reciprocals() {
-        of[0] = 0.0;
-        for (int a = 1; a < 256; ++a)
-            of[a] = 1.0 / static_cast<double>(a);
-    }
-};
-
-// Returns false when a lane of the pair cannot be decided (see above); `care` masks the lanes
-// that count.
-inline bool QuotientBytes(Vec2 q, Int2& bytes, bool careLow, bool careHigh) {
-    const Vec2 low = {-0.5, -0.5}, high = {256.5, 256.5}, zero = {0.0, 0.0}, top = {255.0, 255.0},
-               shift = {kRoundingShift, kRoundingShift};
-    q = q > low ? q : low;
-    q = q < high ? q : high;
-    const Vec2 nearest = (q + shift) - shift;
-    const Vec2 distance = q > nearest ? q - nearest : nearest - q;
-    if ((careLow && distance[0] < kUndecided) || (careHigh && distance[1] < kUndecided))
-        return false;
-    q = q > zero ? q : zero;
-    q = q < top ? q : top;
-    bytes = __builtin_convertvector(q, Int2);
-    return true;
-}
-
+// Alpha (v + 0.5) truncated and clamped to 0..255; colour (v * 255 + A / 2) / A truncated and
+// clamped to 0..255, or 0 where A is 0. A pixel's lanes are divided as two pairs (blue, green and
+// red, alpha; the alpha quotient is dropped), the divisor broadcast in registers.
 template <int G>
 void WriteColour(unsigned char* dst, const double* v, int64_t len, int64_t step,
-                 const Block<G>& block, const Reciprocals& reciprocals) {
+                 const Block<G>& block) {
+    const Vec2 scale = {255.0, 255.0}, top = {255.0, 255.0}, zero = {0.0, 0.0};
     for (int64_t p = 0; p < len; ++p) {
         unsigned char* at = dst + p * step;
         const double* value = v + p * 4 * G;
@@ -245,21 +204,19 @@ void WriteColour(unsigned char* dst, const double* v, int64_t len, int64_t step,
                 px[0] = px[1] = px[2] = 0;
                 continue;
             }
-            const double half = static_cast<double>(alpha >> 1), r = reciprocals.of[alpha];
-            const Vec2 halves = {half, half};
-            const Vec2 blueGreen = (Load(filtered) * 255.0 + halves) * r;
-            const Vec2 redAlpha = (Load(filtered + 2) * 255.0 + halves) * r;
-            Int2 bg, ra;
-            if (QuotientBytes(blueGreen, bg, true, true) &&
-                QuotientBytes(redAlpha, ra, true, false)) {
-                px[0] = static_cast<unsigned char>(bg[0]);
-                px[1] = static_cast<unsigned char>(bg[1]);
-                px[2] = static_cast<unsigned char>(ra[0]);
-            } else {
-                px[0] = static_cast<unsigned char>(ColourByte(filtered[0], alpha));
-                px[1] = static_cast<unsigned char>(ColourByte(filtered[1], alpha));
-                px[2] = static_cast<unsigned char>(ColourByte(filtered[2], alpha));
-            }
+            const double a = static_cast<double>(alpha), h = static_cast<double>(alpha >> 1);
+            const Vec2 divisor = {a, a}, half = {h, h};
+            Vec2 blueGreen = (Load(filtered) * scale + half) / divisor;
+            Vec2 redAlpha = (Load(filtered + 2) * scale + half) / divisor;
+            blueGreen = blueGreen > zero ? blueGreen : zero;
+            blueGreen = blueGreen < top ? blueGreen : top;
+            redAlpha = redAlpha > zero ? redAlpha : zero;
+            redAlpha = redAlpha < top ? redAlpha : top;
+            const Int2 bg = __builtin_convertvector(blueGreen, Int2);
+            const Int2 ra = __builtin_convertvector(redAlpha, Int2);
+            px[0] = static_cast<unsigned char>(bg[0]);
+            px[1] = static_cast<unsigned char>(bg[1]);
+            px[2] = static_cast<unsigned char>(ra[0]);
         }
     }
 }
@@ -388,13 +345,12 @@ int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Line
     if (buffers.Failed())
         return -1;
     const RecursiveCoefficients c = ComputeCoefficients(sigma);
-    const Reciprocals reciprocals;
     MirrorOffsets(offsets, lines.len, border, lines.step);
     for (int64_t first = 0; first < lines.count; first += G) {
         const Block<G> block(lines, first);
         GatherColour<G>(in, src, offsets, count, block);
         RecursiveSweeps<L>(in, causal, ring, count, c);
-        WriteColour<G>(dst, causal + border * L, lines.len, lines.step, block, reciprocals);
+        WriteColour<G>(dst, causal + border * L, lines.len, lines.step, block);
     }
     return 0;
 }
@@ -518,13 +474,12 @@ int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Li
     if (buffers.Failed())
         return -1;
     ConvolutionWeights(w, r, sigma);
-    const Reciprocals reciprocals;
     MirrorOffsets(offsets, lines.len, r, lines.step);
     for (int64_t first = 0; first < lines.count; first += G) {
         const Block<G> block(lines, first);
         GatherColour<G>(in, src, offsets, count, block);
         ConvolveMirrored<L>(in, out, lines.len, w, r);
-        WriteColour<G>(dst, out, lines.len, lines.step, block, reciprocals);
+        WriteColour<G>(dst, out, lines.len, lines.step, block);
     }
     return 0;
 }
@@ -554,8 +509,9 @@ int ConvolutionAlphaPass(unsigned char* dst, const unsigned char* src, const Lin
     return 0;
 }
 
-// Lines per block. Row blocks gather from G rows at once; column blocks read G adjacent pixels
-// of every row, so 4 colour pixels (16 bytes) or 16 alpha bytes' pixels (one 64-byte cache line).
+// Lines per block: enough lanes (16) to keep the vector units busy while each recursive step waits
+// for the previous one, few enough that a block's buffers stay small. Column blocks read G
+// adjacent pixels of every row: 16 contiguous bytes for colour, a 64-byte line for alpha.
 constexpr int kColourRows = 4;
 constexpr int kColourColumns = 4;
 constexpr int kAlphaRows = 8;

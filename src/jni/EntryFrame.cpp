@@ -27,5 +27,17 @@ void ThrowOutOfMemory(JNIEnv* env, const char* message) {
     Throw(env, "java/lang/OutOfMemoryError", message);
 }
 
+jintArray NewOffset(JNIEnv* env, int x, int y) {
+    jintArray offset = env->NewIntArray(2);
+    if (offset == nullptr)
+        return nullptr; // OutOfMemoryError pending
+    IntArrayElements elements(env, offset);
+    if (!elements.IsHeld())
+        return nullptr;
+    elements.Words()[0] = static_cast<unsigned int>(x);
+    elements.Words()[1] = static_cast<unsigned int>(y);
+    return offset;
+}
+
 } // namespace Frame
 } // namespace Native

@@ -14,8 +14,12 @@
 //   java.lang.OutOfMemoryError once every array has been released (nothing has been written into
 //   the arrays at that point, as copy-out runs only after the operation has returned);
 // - the flat frames let std::bad_alloc pass to their C++ caller with the buffer unchanged.
+// The two-buffer frames (effects that make a larger image) read a source, write the effect image
+// into a separate destination sized by the caller, and return the effect's offset.
 
 #include <jni.h>
+
+#include "jni/NativeTypes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -66,6 +70,28 @@ unsigned int* RunInPlace(unsigned int* pixels, int width, int height, Operation&
     operation(image);
     CopyOut(image, pixels, n);
     return pixels;
+}
+
+// Two-buffer frame of a flat function: `operation(image)` runs on a copy of the srcWidth x
+// srcHeight words of `src` and returns the effect's offset (anything with int members x and y);
+// the image it leaves is then written into the first dstWidth x dstHeight words of `dst`, at most
+// as many words as it holds. Returns the offset as floats. Refused, with nothing read or written
+// and (0, 0) returned, for a refused pixel count on either side or a null `src` holding a
+// positive count; a null `dst` is written nothing and the offset is still returned. `dst` and
+// `src` may be the same buffer.
+template <class Operation>
+Native::Type::pointf RunIntoDestination(unsigned int* dst, int dstWidth, int dstHeight,
+                                        const unsigned int* src, int srcWidth, int srcHeight,
+                                        Operation&& operation) {
+    const std::int64_t nSrc = PixelCount(srcWidth, srcHeight);
+    const std::int64_t nDst = PixelCount(dstWidth, dstHeight);
+    if (nSrc < 0 || nDst < 0 || (nSrc > 0 && src == nullptr))
+        return {0.0f, 0.0f};
+    std::vector<unsigned int> image = CopyIn(src, nSrc);
+    const auto offset = operation(image);
+    if (dst != nullptr)
+        CopyOut(image, dst, nDst);
+    return {static_cast<float>(offset.x), static_cast<float>(offset.y)};
 }
 
 // Raise a Java exception of the class, unless one is already pending.
@@ -140,6 +166,48 @@ jintArray RunInPlace(JNIEnv* env, jintArray pixels, jint width, jint height,
         operation(image);
         CopyOut(image, elements.Words(), n);
         return pixels;
+    });
+}
+
+// A new Java int[] {x, y}; null with an exception pending when it cannot be made or filled.
+jintArray NewOffset(JNIEnv* env, int x, int y);
+
+// Two-array frame of a Java method: `operation(image)` runs on a copy of the first width x height
+// elements of `src` and returns the effect's offset (int members x and y); the image it leaves is
+// then written into `dst` from index 0, at most dst's length and the image's words. `src` is
+// released before `dst`, so that one array given as both ends up holding the image. Returns a new
+// array {x, y}, also {0, 0} when the effect made no new image. A null array raises
+// NullPointerException and returns null; a `src` shorter than width x height or a refused pixel
+// count leaves `dst` unchanged and returns {0, 0}; a failure to get elements or to make the
+// result returns null with its exception pending.
+template <class Operation>
+jintArray RunIntoDestination(JNIEnv* env, jintArray dst, jintArray src, jint width, jint height,
+                             Operation&& operation) {
+    if (dst == nullptr || src == nullptr) {
+        ThrowNullPointer(env, dst == nullptr ? "dst is null" : "src is null");
+        return nullptr;
+    }
+    return Guarded(env, [&]() -> jintArray {
+        int x = 0, y = 0;
+        {
+            IntArrayElements source(env, src);
+            if (!source.IsHeld())
+                return nullptr;
+            const std::int64_t n = PixelCount(width, height);
+            if (n >= 0 && n <= source.Length()) {
+                std::vector<unsigned int> image = CopyIn(source.Words(), n);
+                const auto offset = operation(image);
+                IntArrayElements destination(env, dst);
+                if (!destination.IsHeld())
+                    return nullptr;
+                CopyOut(image, destination.Words(), destination.Length());
+                source.Release();
+                destination.Release();
+                x = offset.x;
+                y = offset.y;
+            }
+        }
+        return NewOffset(env, x, y);
     });
 }
 

@@ -86,7 +86,8 @@ public:
     // Replaces the image by its glow alone: the silhouette widened by about `radius` x pixelScale
     // pixels, softened and painted in `color` (alpha (A x a) >> 8), on an image larger by margins
     // gx = Ceil(radius x fx), gy = Ceil(radius x fy) on each side. Returns the output's corner
-    // relative to the shape, (-(gx + rect.x), -(gy + rect.y)). Changes nothing and returns (0, 0)
+    // relative to the shape, (-(gx + rect.x), -(gy + rect.y)) wrapping in 32-bit two's complement
+    // (a shape near the int limits cannot overflow). Changes nothing and returns (0, 0)
     // when width or height is 0, both margins are <= 0, a grid or layer size is 0, the vector has
     // no storage or holds fewer than width x height words. Throws std::bad_alloc (vector
     // unchanged) when out of memory or when a pixel count is negative or above INT32_MAX.

@@ -138,10 +138,15 @@ bool ShrinkWidthBox(Byte* dst, int dstWidth, int rows, const Byte* src, int srcW
                 break;
             case BoxKind::Small:
             case BoxKind::Float: {
-                uint32_t sums[kBytesPerPixel] = {0, 0, 0, 0};
-                for (int n = 0; n < span.count; ++n, p += kBytesPerPixel)
-                    for (size_t c = 0; c < kBytesPerPixel; ++c)
-                        sums[c] += p[c];
+                // Four named sums stay in registers.
+                uint32_t blue = 0, green = 0, red = 0, alpha = 0;
+                for (int n = 0; n < span.count; ++n, p += kBytesPerPixel) {
+                    blue += p[0];
+                    green += p[1];
+                    red += p[2];
+                    alpha += p[3];
+                }
+                const uint32_t sums[kBytesPerPixel] = {blue, green, red, alpha};
                 BoxMeans<kBytesPerPixel>(out, sums, span);
                 break;
             }
@@ -300,26 +305,68 @@ bool ResizeHeightLinear(Byte* dst, int dstWidth, int dstHeight, const Byte* src,
     return true;
 }
 
-// Resizes each of `rows` rows from srcWidth to dstWidth pixels, the four bytes of a pixel side by
-// side.
+// InterpolateLanes with a pair of weights per byte.
+template <size_t lanes>
+inline void InterpolateWeighted(Byte* out, const Byte* a, const Byte* b, const float* firstWeights,
+                                const float* secondWeights) {
+    Byte result[lanes];
+    for (size_t k = 0; k < lanes; ++k) {
+        const float v = static_cast<float>(a[k]) * firstWeights[k] +
+                        static_cast<float>(b[k]) * secondWeights[k];
+        const int whole = static_cast<int>(v);
+        result[k] = static_cast<Byte>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    }
+    std::memcpy(out, result, lanes);
+}
+
+// Resizes each of `rows` rows from srcWidth to dstWidth pixels. Four destination pixels at a time
+// gather their two source pixels each and interpolate 16 bytes side by side, with the weights
+// spread to every byte once per pass. A destination pixel that repeats one source pixel gets the
+// weights 1 and 0, which give that pixel exactly (p x 1 + p x 0 = p).
 bool ResizeWidthLinear(Byte* dst, int dstWidth, int rows, const Byte* src, int srcWidth) {
     std::vector<LinearSpan> spans;
+    std::vector<float> firstWeights, secondWeights;
     try {
         spans = LinearSpans(srcWidth, dstWidth);
+        firstWeights.resize(RowBytes(dstWidth));
+        secondWeights.resize(RowBytes(dstWidth));
     } catch (const std::bad_alloc&) {
         return false;
     }
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const bool repeat = spans[i].first == spans[i].second;
+        for (size_t c = 0; c < kBytesPerPixel; ++c) {
+            firstWeights[kBytesPerPixel * i + c] = repeat ? 1.0f : spans[i].firstWeight;
+            secondWeights[kBytesPerPixel * i + c] = repeat ? 0.0f : spans[i].secondWeight;
+        }
+    }
+    constexpr size_t kChunkPixels = kChunkBytes / kBytesPerPixel;
+    const size_t pixels = spans.size();
     for (int y = 0; y < rows; ++y) {
         const Byte* in = src + static_cast<size_t>(y) * RowBytes(srcWidth);
         Byte* out = dst + static_cast<size_t>(y) * RowBytes(dstWidth);
-        for (const LinearSpan& span : spans) {
+        size_t i = 0;
+        for (; i + kChunkPixels <= pixels; i += kChunkPixels) {
+            Byte a[kChunkBytes], b[kChunkBytes];
+            for (size_t j = 0; j < kChunkPixels; ++j) {
+                const LinearSpan& span = spans[i + j];
+                std::memcpy(a + kBytesPerPixel * j,
+                            in + kBytesPerPixel * static_cast<size_t>(span.first), kBytesPerPixel);
+                std::memcpy(b + kBytesPerPixel * j,
+                            in + kBytesPerPixel * static_cast<size_t>(span.second), kBytesPerPixel);
+            }
+            const size_t x = kBytesPerPixel * i;
+            InterpolateWeighted<kChunkBytes>(out + x, a, b, &firstWeights[x], &secondWeights[x]);
+        }
+        for (; i < pixels; ++i) {
+            const LinearSpan& span = spans[i];
             const Byte* a = in + kBytesPerPixel * static_cast<size_t>(span.first);
             const Byte* b = in + kBytesPerPixel * static_cast<size_t>(span.second);
-            if (span.first == span.second)
-                std::memcpy(out, a, kBytesPerPixel);
-            else
-                InterpolateLanes<kBytesPerPixel>(out, a, b, span.firstWeight, span.secondWeight);
-            out += kBytesPerPixel;
+            Byte* o = out + kBytesPerPixel * i;
+            for (size_t c = 0; c < kBytesPerPixel; ++c)
+                o[c] = span.first == span.second
+                           ? a[c]
+                           : Interpolate(a[c], b[c], span.firstWeight, span.secondWeight);
         }
     }
     return true;

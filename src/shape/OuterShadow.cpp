@@ -91,33 +91,47 @@ Plane ResizeRows(Plane src, std::size_t rows) {
     return dst;
 }
 
-// Square tiles of a transpose: a 64 x 64 block of bytes in and out stays in the first-level cache.
+// Square tiles of a transpose: 64 rows of 64 source bytes stay in the first-level cache while
+// the destination is written one contiguous run at a time.
 constexpr std::size_t kTile = 64;
 
-// Calls visit(row, column, byte) for every byte of the plane, tile by tile, so that a caller
-// writing the byte at (column, row) of a transposed layout touches few cache lines at a time.
-template <class Visit> void ForEachByteInTiles(const Plane& src, Visit visit) {
+// Transposes src into rows given by rowOut: rowOut(c)[r] = convert(byte (r, c) of src), for every
+// source row r and column c. Writes run along destination rows; reads stay within a tile.
+template <class RowOut, class Convert>
+void TransposeInto(const Plane& src, RowOut rowOut, Convert convert) {
     for (std::size_t r0 = 0; r0 < src.rows; r0 += kTile) {
         const std::size_t r1 = std::min(src.rows, r0 + kTile);
+        const unsigned char* tileRow = src.Row(r0);
         for (std::size_t c0 = 0; c0 < src.width; c0 += kTile) {
             const std::size_t c1 = std::min(src.width, c0 + kTile);
-            for (std::size_t r = r0; r < r1; ++r) {
-                const unsigned char* in = src.Row(r);
-                for (std::size_t c = c0; c < c1; ++c)
-                    visit(r, c, in[c]);
+            for (std::size_t c = c0; c < c1; ++c) {
+                auto* out = rowOut(c);
+                const unsigned char* in = tileRow + c;
+                for (std::size_t r = r0; r < r1; ++r, in += src.pitch)
+                    out[r] = convert(*in);
             }
         }
     }
 }
 
+unsigned char SameByte(unsigned char value) {
+    return value;
+}
+
 Plane Transposed(const Plane& src) {
     Plane dst = NewPlane(src.rows, src.width);
-    unsigned char* base = dst.Row(0);
-    const std::size_t pitch = dst.pitch;
-    ForEachByteInTiles(src, [=](std::size_t r, std::size_t c, unsigned char value) {
-        base[c * pitch + r] = value;
-    });
+    TransposeInto(
+        src, [&](std::size_t c) { return dst.Row(c); }, SameByte);
     return dst;
+}
+
+// Writes a transposed plane (width rows of height bytes) into words of a width x height image:
+// word (x, y) = rgb | (byte (y, x) << 24).
+void StoreTransposed(const Plane& transposed, unsigned int* words, std::size_t width,
+                     unsigned int rgb) {
+    TransposeInto(
+        transposed, [=](std::size_t y) { return words + y * width; },
+        [=](unsigned char alpha) { return rgb | (static_cast<unsigned int>(alpha) << 24); });
 }
 
 // The resampler's height pass, then its width pass as the height pass of the transposed plane.
@@ -127,30 +141,26 @@ Plane ResizeTransposed(Plane src, std::size_t width, std::size_t rows) {
     return ResizeRows(Transposed(resizedRows), width);
 }
 
-// Writes a transposed plane (width rows of height bytes) into words of a width x height image:
-// word (x, y) = rgb | alpha at (y, x) << 24.
-void StoreTransposed(const Plane& transposed, unsigned int* words, std::size_t width,
-                     unsigned int rgb) {
-    ForEachByteInTiles(transposed, [=](std::size_t x, std::size_t y, unsigned char alpha) {
-        words[y * width + x] = rgb | (static_cast<unsigned int>(alpha) << 24);
-    });
-}
+// Full-size planes are handled in strips of this many columns (bytes): a strip of the output's
+// height stays in the second-level cache, and no full-size plane is ever held.
+constexpr std::size_t kStripBytes = 256;
 
 // ---- The shadow's steps ----
 
 struct ShadowColor {
-    unsigned int rgb;         // the colour with alpha 0: also the transform's background
-    unsigned char alpha[256]; // silhouette alpha (A x a) >> 8 of a source alpha a
+    unsigned int rgb; // the colour with alpha 0: also the transform's background
+    unsigned int a;   // the colour's alpha A
+
+    // The silhouette alpha (A x a) >> 8 of a word with alpha a.
+    unsigned char SilhouetteAlpha(unsigned int word) const {
+        return static_cast<unsigned char>((a * (word >> 24)) >> 8);
+    }
 };
 
 ShadowColor MakeShadowColor(const Color& color) {
-    ShadowColor shadow;
-    shadow.rgb = (static_cast<unsigned int>(color.GetR()) << 16) |
-                 (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
-    const unsigned int a = color.GetA();
-    for (unsigned int v = 0; v < 256; ++v)
-        shadow.alpha[v] = static_cast<unsigned char>((a * v) >> 8);
-    return shadow;
+    const unsigned int rgb = (static_cast<unsigned int>(color.GetR()) << 16) |
+                             (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
+    return {rgb, color.GetA()};
 }
 
 // The source for the resize path: the image's alpha resized to iw x ih, as words whose alpha
@@ -190,6 +200,53 @@ BlurGrid ChooseBlurGrid(int outWidth, int outHeight, float blurRadius, float fx,
             blurRadius * fy * 0.25f};
 }
 
+// Shrinks the silhouette alpha of the transformed output (ow x oh words holding the source alpha
+// in their top byte) to sw x sh: the height pass strip by strip of columns, each strip stored
+// transposed, then the width pass as the height pass of the transposed plane.
+Plane ShrinkToGrid(const PixelBuffer& output, std::size_t ow, std::size_t oh, std::size_t sw,
+                   std::size_t sh, const ShadowColor& shadow) {
+    Plane columns = NewPlane(sh, ow); // the output's columns after the height pass, as rows
+    for (std::size_t x0 = 0; x0 < ow; x0 += kStripBytes) {
+        const std::size_t count = std::min(kStripBytes, ow - x0);
+        Plane strip = NewPlane(count, oh);
+        for (std::size_t y = 0; y < oh; ++y) {
+            const unsigned int* in = output.data() + y * ow + x0;
+            unsigned char* out = strip.Row(y);
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = shadow.SilhouetteAlpha(in[i]);
+        }
+        const Plane shrunk = ResizeRows(std::move(strip), sh);
+        TransposeInto(
+            shrunk, [&](std::size_t c) { return columns.Row(x0 + c); }, SameByte);
+    }
+    return ResizeRows(std::move(columns), sw);
+}
+
+// Enlarges the grid's alpha (sw x sh words) into all ow x oh words of the output, with the shadow
+// colour: the height pass on the small plane, then the width pass on its transposed columns, strip
+// by strip of output rows, each strip stored straight into the output.
+void EnlargeFromGrid(const PixelBuffer& reduced, std::size_t sw, std::size_t sh,
+                     PixelBuffer& output, std::size_t ow, std::size_t oh, unsigned int rgb) {
+    Plane small = NewPlane(sw, sh);
+    for (std::size_t y = 0; y < sh; ++y) {
+        const unsigned int* in = reduced.data() + y * sw;
+        unsigned char* out = small.Row(y);
+        for (std::size_t x = 0; x < sw; ++x)
+            out[x] = static_cast<unsigned char>(in[x] >> 24);
+    }
+    const Plane columns = Transposed(ResizeRows(std::move(small), oh)); // sw rows of oh bytes
+    for (std::size_t y0 = 0; y0 < oh; y0 += kStripBytes) {
+        const std::size_t count = std::min(kStripBytes, oh - y0);
+        Plane strip = NewPlane(count, sw);
+        for (std::size_t x = 0; x < sw; ++x)
+            std::copy(columns.Row(x) + y0, columns.Row(x) + y0 + count, strip.Row(x));
+        const Plane widened = ResizeRows(std::move(strip), ow); // ow rows of `count` bytes
+        TransposeInto(
+            widened, [&](std::size_t c) { return output.data() + (y0 + c) * ow; },
+            [=](unsigned char alpha) { return rgb | (static_cast<unsigned int>(alpha) << 24); });
+    }
+}
+
 // The transformed output's words hold the source alpha in their top byte; the finished shadow
 // takes the silhouette alpha of it, blurred on `grid`, with the shadow colour.
 void BlurOnGrid(PixelBuffer& output, int outWidth, int outHeight, const BlurGrid& grid,
@@ -200,35 +257,15 @@ void BlurOnGrid(PixelBuffer& output, int outWidth, int outHeight, const BlurGrid
     const std::size_t sh = static_cast<std::size_t>(grid.height);
     // The grid's words first: a size that cannot be had throws before any other work.
     PixelBuffer reduced = NewPixelBuffer(grid.width, grid.height);
-    {
-        Plane full = NewPlane(ow, oh);
-        for (std::size_t y = 0; y < oh; ++y) {
-            const unsigned int* in = output.data() + y * ow;
-            unsigned char* out = full.Row(y);
-            for (std::size_t x = 0; x < ow; ++x)
-                out[x] = shadow.alpha[in[x] >> 24];
-        }
-        const Plane transposed = ResizeTransposed(std::move(full), sw, sh);
-        StoreTransposed(transposed, reduced.data(), sw, 0u);
-    }
+    StoreTransposed(ShrinkToGrid(output, ow, oh, sw, sh, shadow), reduced.data(), sw, 0u);
     BlurAlphaOrThrow(reduced.data(), grid.width, grid.height, grid.radiusX, grid.radiusY);
-
-    Plane small = NewPlane(sw, sh);
-    for (std::size_t y = 0; y < sh; ++y) {
-        const unsigned int* in = reduced.data() + y * sw;
-        unsigned char* out = small.Row(y);
-        for (std::size_t x = 0; x < sw; ++x)
-            out[x] = static_cast<unsigned char>(in[x] >> 24);
-    }
-    PixelBuffer().swap(reduced);
-    const Plane transposed = ResizeTransposed(std::move(small), ow, oh);
-    StoreTransposed(transposed, output.data(), ow, shadow.rgb);
+    EnlargeFromGrid(reduced, sw, sh, output, ow, oh, shadow.rgb);
 }
 
 // Without a blur: every word takes the silhouette alpha of its source alpha and the colour.
 void PaintSilhouette(PixelBuffer& output, const ShadowColor& shadow) {
     for (unsigned int& word : output)
-        word = shadow.rgb | (static_cast<unsigned int>(shadow.alpha[word >> 24]) << 24);
+        word = shadow.rgb | (static_cast<unsigned int>(shadow.SilhouetteAlpha(word)) << 24);
 }
 
 } // namespace

@@ -376,3 +376,27 @@ TEST(GaussianBlurReferenceTest, DispatchersMatchThePlainPassesTheyChoose) {
 }
 
 } // namespace
+
+namespace {
+
+// A fingerprint of the dispatchers' output over a fixed set of images and radii. The value was
+// recorded on x86-64; the ARM64 build must reproduce it bit for bit (it depends on libm's exp,
+// sin and cos being correctly rounded on both, which they are for these arguments).
+TEST(GaussianBlurReferenceTest, SamePixelsOnEveryPlatform) {
+    std::mt19937 rng(2024);
+    uint64_t hash = 1469598103934665603ull;
+    const float radii[] = {0.5f, 1.0f, 2.8199568f, 2.8199571f, 4.0f, 11.0f, 25.0f, 60.0f};
+    for (float rx : radii)
+        for (int alphaOnly = 0; alphaOnly < 2; ++alphaOnly) {
+            const int width = 37, height = 29;
+            Image image = RandomImage(rng, width, height);
+            const float ry = radii[(rng() % 8)];
+            (alphaOnly ? GaussianBlur::BlurAlpha : GaussianBlur::Blur)(image.data(), image.data(),
+                                                                       width, height, rx, ry);
+            for (uint32_t px : image)
+                hash = (hash ^ px) * 1099511628211ull;
+        }
+    EXPECT_EQ(0xb04d5dedf53cc4eull, hash);
+}
+
+} // namespace

@@ -167,6 +167,30 @@ TEST(GaussianBlurTest, OpaqueColourComesBackDividedByAlpha) {
     }
 }
 
+// Sigma 0.01 keeps every input (the kernel is exactly 1, 0), so each output is the weighting and
+// the division back alone: for every alpha a and colour c, x = (c * a + 127) >> 8 comes back as
+// (x * 255 + a / 2) / a, and alpha 0 gives colour 0.
+TEST(GaussianBlurTest, WeightingAndDivisionForEveryAlphaAndColour) {
+    const int width = 256, height = 256;
+    Image src(width * height), dst(src.size(), 0);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            src[a * width + c] = (a << 24) | (c << 16) | ((255 - c) << 8) | (c ^ 0x5A);
+    ASSERT_EQ(0, GaussianBlur::BlurXConv(Bytes(dst), Bytes(src), height, width, 0.01));
+    Image expected(src.size());
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            auto back = [a](int colour) {
+                return a == 0
+                           ? 0u
+                           : static_cast<uint32_t>(((((colour * a + 127) >> 8) * 255) + a / 2) / a);
+            };
+            expected[a * width + c] =
+                (a << 24) | (back(c) << 16) | (back(255 - c) << 8) | back(c ^ 0x5A);
+        }
+    EXPECT_TRUE(QuorTest::SamePixels(expected, dst, width, "sigma 0.01"));
+}
+
 double SigmaOf(float radius) {
     return radius * 4.0 / 7.519884823893001;
 }
