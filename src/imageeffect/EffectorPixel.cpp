@@ -28,7 +28,11 @@ namespace {
 std::size_t PixelCount(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         return 0;
-    const std::int64_t n = width * height; // both below 2^32: no overflow
+    // Either side above INT32_MAX is refused before the product, which could overflow 64 bits
+    // for two sizes near 2^32 (the unsigned form of Invert hands those in).
+    if (width > INT32_MAX || height > INT32_MAX)
+        return 0;
+    const std::int64_t n = width * height;
     return n > INT32_MAX ? 0 : static_cast<std::size_t>(n);
 }
 

@@ -66,6 +66,12 @@ void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int 
                          unsigned int background, bool prescaled) {
     if (dstWidth == 0 || dstHeight == 0)
         return;
+    // An empty source has no pixel for any point to fall on: all background, and no row table
+    // (which would otherwise be sized by a height that has no pixels behind it).
+    if (srcWidth == 0 || srcHeight == 0) {
+        std::fill(dst, dst + static_cast<std::size_t>(dstWidth) * dstHeight, background);
+        return;
+    }
     const PointImpl<float> origin = {0.0f, 0.0f};
     const float absX = std::fabs(scaleX), absY = std::fabs(scaleY);
     Transform2D forward;

@@ -187,7 +187,9 @@ void GatherColour(double* in, const unsigned char* src, const int64_t* offsets, 
 
 // Alpha (v + 0.5) truncated and clamped to 0..255; colour (v * 255 + A / 2) / A truncated and
 // clamped to 0..255, or 0 where A is 0. A pixel's lanes are divided as two pairs (blue, green and
-// red, alpha; the alpha quotient is dropped), the divisor broadcast in registers.
+// red, alpha; the alpha quotient is dropped) with the divisor broadcast in registers. The division
+// stays: the result must be that of the double division, and a reciprocal with an exactness check
+// measured slower than the vector division here.
 template <int G>
 void WriteColour(unsigned char* dst, const double* v, int64_t len, int64_t step,
                  const Block<G>& block) {

@@ -110,7 +110,7 @@ public:
     // The presets, with the refusals and exceptions of Bevel.
     EffectOffset BevelRound(std::vector<unsigned int>& pixels, unsigned int width,
                             unsigned int height, const std::pair<float, float>& pixelScale) const;
-    // Shades an inner copy 10 pixels smaller (clamped at 0) placed at (5, 5), then two outer passes.
+    // Shades an inner copy 10 pixels smaller (clamped at 0) at (5, 5), then two outer passes.
     EffectOffset BevelGentleGradient(std::vector<unsigned int>& pixels, unsigned int width,
                                      unsigned int height,
                                      const std::pair<float, float>& pixelScale) const;

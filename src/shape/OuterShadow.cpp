@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace Quor {
 namespace Shape {
@@ -141,9 +142,9 @@ Plane ResizeTransposed(Plane src, std::size_t width, std::size_t rows) {
     return ResizeRows(Transposed(resizedRows), width);
 }
 
-// Full-size planes are handled in strips of this many columns (bytes): a strip of the output's
-// height stays in the second-level cache, and no full-size plane is ever held.
-constexpr std::size_t kStripBytes = 256;
+// The last width pass runs in strips of this many output rows: a strip (output width x 64 bytes)
+// stays in cache while it is read across into whole output rows.
+constexpr std::size_t kStripRows = 64;
 
 // ---- The shadow's steps ----
 
@@ -201,25 +202,18 @@ BlurGrid ChooseBlurGrid(int outWidth, int outHeight, float blurRadius, float fx,
 }
 
 // Shrinks the silhouette alpha of the transformed output (ow x oh words holding the source alpha
-// in their top byte) to sw x sh: the height pass strip by strip of columns, each strip stored
-// transposed, then the width pass as the height pass of the transposed plane.
+// in their top byte) to sw x sh. Returns the result transposed (sw rows of sh bytes).
 Plane ShrinkToGrid(const PixelBuffer& output, std::size_t ow, std::size_t oh, std::size_t sw,
                    std::size_t sh, const ShadowColor& shadow) {
-    Plane columns = NewPlane(sh, ow); // the output's columns after the height pass, as rows
-    for (std::size_t x0 = 0; x0 < ow; x0 += kStripBytes) {
-        const std::size_t count = std::min(kStripBytes, ow - x0);
-        Plane strip = NewPlane(count, oh);
-        for (std::size_t y = 0; y < oh; ++y) {
-            const unsigned int* in = output.data() + y * ow + x0;
-            unsigned char* out = strip.Row(y);
-            for (std::size_t i = 0; i < count; ++i)
-                out[i] = shadow.SilhouetteAlpha(in[i]);
-        }
-        const Plane shrunk = ResizeRows(std::move(strip), sh);
-        TransposeInto(
-            shrunk, [&](std::size_t c) { return columns.Row(x0 + c); }, SameByte);
+    Plane full = NewPlane(ow, oh);
+    const ShadowColor color = shadow; // a local copy, which the byte stores cannot alias
+    for (std::size_t y = 0; y < oh; ++y) {
+        const unsigned int* in = output.data() + y * ow;
+        unsigned char* out = full.Row(y);
+        for (std::size_t x = 0; x < ow; ++x)
+            out[x] = color.SilhouetteAlpha(in[x]);
     }
-    return ResizeRows(std::move(columns), sw);
+    return ResizeTransposed(std::move(full), sw, sh);
 }
 
 // Enlarges the grid's alpha (sw x sh words) into all ow x oh words of the output, with the shadow
@@ -235,15 +229,20 @@ void EnlargeFromGrid(const PixelBuffer& reduced, std::size_t sw, std::size_t sh,
             out[x] = static_cast<unsigned char>(in[x] >> 24);
     }
     const Plane columns = Transposed(ResizeRows(std::move(small), oh)); // sw rows of oh bytes
-    for (std::size_t y0 = 0; y0 < oh; y0 += kStripBytes) {
-        const std::size_t count = std::min(kStripBytes, oh - y0);
+    for (std::size_t y0 = 0; y0 < oh; y0 += kStripRows) {
+        const std::size_t count = std::min(kStripRows, oh - y0);
         Plane strip = NewPlane(count, sw);
         for (std::size_t x = 0; x < sw; ++x)
             std::copy(columns.Row(x) + y0, columns.Row(x) + y0 + count, strip.Row(x));
         const Plane widened = ResizeRows(std::move(strip), ow); // ow rows of `count` bytes
-        TransposeInto(
-            widened, [&](std::size_t c) { return output.data() + (y0 + c) * ow; },
-            [=](unsigned char alpha) { return rgb | (static_cast<unsigned int>(alpha) << 24); });
+        // Whole output rows in turn: the strip is small enough to stay in cache while read
+        // across, and the output is written front to back.
+        for (std::size_t c = 0; c < count; ++c) {
+            unsigned int* out = output.data() + (y0 + c) * ow;
+            const unsigned char* in = widened.Row(0) + c;
+            for (std::size_t x = 0; x < ow; ++x)
+                out[x] = rgb | (static_cast<unsigned int>(in[x * widened.pitch]) << 24);
+        }
     }
 }
 

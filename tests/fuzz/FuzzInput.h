@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -71,6 +72,35 @@ public:
         }
     }
 
+    // A coordinate or offset: mostly -96..96, sometimes at or near the int limits or any value.
+    int Coordinate() {
+        const uint8_t selector = Byte();
+        switch (selector % 16) {
+        case 0:
+            return std::numeric_limits<int>::min() + static_cast<int>(Byte());
+        case 1:
+            return std::numeric_limits<int>::max() - static_cast<int>(Byte());
+        case 2:
+            return static_cast<int>(Word());
+        default:
+            return static_cast<int>(Byte() % 193) - 96;
+        }
+    }
+
+    // An unsigned amount (radius, level count, percentage): mostly 0..maxSmall, sometimes any
+    // 32-bit value or one near the top.
+    unsigned int Amount(unsigned int maxSmall) {
+        const uint8_t selector = Byte();
+        switch (selector % 16) {
+        case 0:
+            return Word();
+        case 1:
+            return std::numeric_limits<unsigned int>::max() - Byte();
+        default:
+            return Word() % (maxSmall + 1);
+        }
+    }
+
     // An enumeration value as an int: mostly 0..count-1, sometimes out of range.
     int Choice(int count) {
         const uint8_t b = Byte();
@@ -99,6 +129,27 @@ inline long long ClaimedCount(int width, int height, long long limit = 1 << 16) 
         return 0;
     const long long n = static_cast<long long>(width) * height;
     return n <= limit ? n : -1;
+}
+
+// Words to hand a call that claims a width x height buffer and refuses, reading nothing, a size of
+// 0 or less or (with refusesHuge) more than INT32_MAX words: the claimed count when it is at most
+// limit, one word when the call refuses (so that the refusal is handed a real pointer), and -1
+// when the claim is too large to make and not refused (the input is skipped).
+inline long long BufferWords(long long width, long long height, bool refusesHuge,
+                             long long limit = 1 << 16) {
+    if (width <= 0 || height <= 0)
+        return 1;
+    // Exact in double: both sizes are below 2^33.
+    const double n = static_cast<double>(width) * static_cast<double>(height);
+    if (n <= static_cast<double>(limit))
+        return static_cast<long long>(n);
+    return refusesHuge && n > std::numeric_limits<int>::max() ? 1 : -1;
+}
+
+// Stops the run (a crash the fuzzer reports with its input) when a documented guarantee fails.
+inline void Require(bool condition) {
+    if (!condition)
+        std::abort();
 }
 
 } // namespace QuorFuzz

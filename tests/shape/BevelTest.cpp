@@ -8,9 +8,13 @@
 #include "imageeffect/Effector.h"
 #include "shape/BevelPass.h"
 #include "shape/ImageEffect.h"
+#include "shape/ImageEffectUtil.h"
+#include "type/RectImpl.h"
+#include "util/Degree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -399,16 +403,17 @@ TEST(BevelTest, OpaqueInteriorLosesOneLevelPerBand) {
 TEST(BevelTest, RoundLightsTheTopLeftAndDarkensTheBottomRight) {
     // White faces 225 degrees (up and to the left), black faces 45. The margins carry the colour
     // past the border, so a shape filling the image gets its bands along the border too.
-    const int size = 40;
     struct Case {
         const char* name;
+        int size;
         int inset;
         Scale scale;
     };
-    const Case cases[] = {{"shape inside", 8, {1, 1}},
-                          {"shape filling the image", 0, {1, 1}},
-                          {"shape inside, scale 2", 8, {2, 2}}};
+    const Case cases[] = {{"shape inside", 40, 8, {1, 1}},
+                          {"shape filling the image", 40, 0, {1, 1}},
+                          {"shape inside, scale 2", 80, 8, {2, 2}}};
     for (const auto& c : cases) {
+        const int size = c.size;
         Image pixels(size * size, 0x00000000u);
         for (int y = c.inset; y < size - c.inset; ++y)
             for (int x = c.inset; x < size - c.inset; ++x)
@@ -434,32 +439,164 @@ TEST(BevelTest, TransparentPixelsEndAsTheZeroWord) {
         for (const Scale& scale : {Scale{1, 1}, Scale{2, 2}, Scale{0.5f, 3}}) {
             Image pixels = input;
             RunPreset(preset, pixels, width, height, scale);
-            for (size_t i = 0; i < input.size(); ++i)
-                if (input[i] >> 24 == 0)
-                    ASSERT_EQ(Hex(pixels[i]), Hex(0))
-                        << preset.name << ", scale " << scale.first << ", word " << i;
+            for (size_t i = 0; i < input.size(); ++i) {
+                if (input[i] >> 24 != 0)
+                    continue;
+                ASSERT_EQ(Hex(pixels[i]), Hex(0))
+                    << preset.name << ", scale " << scale.first << ", word " << i;
+            }
         }
     }
 }
 
 TEST(BevelTest, AngledShiftedBandPaintsWhiteOutsideTheShape) {
-    // The second band is drawn moved by (3, 3) at scale 1: its white along the left edge lands
-    // below the shape, its white along the top edge right of it, on transparent pixels.
+    // The second band is drawn moved by (3, 3) at scale 1, so the white it leaves inside the
+    // shape near its left and top edges spills below and right of the shape, onto pixels that
+    // were transparent: those do not end as the zero word.
     const int width = 40, height = 32, inset = 8;
     const Image input = ShapeImage(width, height, inset);
     Image pixels = input;
     ImageEffect().BevelAngled(pixels, width, height, {1, 1});
-    const uint32_t belowLeft = pixels[At(inset + 1, height - inset + 1, width)];
-    const uint32_t rightTop = pixels[At(width - inset + 1, inset + 1, width)];
+    const uint32_t belowLeft = pixels[At(inset + 4, height - inset + 1, width)];
+    const uint32_t rightTop = pixels[At(width - inset + 1, inset + 4, width)];
     for (uint32_t word : {belowLeft, rightTop}) {
         EXPECT_GT(word >> 24, 0u) << Hex(word);
         EXPECT_EQ(word & 0x00FFFFFFu, 0x00FFFFFFu) << Hex(word);
     }
     // Nothing reaches above or left of the shape, which the shift moves away from.
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (x < inset || y < inset)
-                ASSERT_EQ(pixels[At(x, y, width)] >> 24, 0u) << x << ", " << y;
+        for (int x = 0; x < width; ++x) {
+            if (x >= inset && y >= inset)
+                continue;
+            ASSERT_EQ(pixels[At(x, y, width)] >> 24, 0u) << x << ", " << y;
+        }
+}
+
+// ---- Against a plain composition of the kernels ----
+
+// The presets written out as their recipe, straight from the kernels: a fresh layer for every
+// band, displacements by plain truncation (the values here are small).
+struct ReferenceBand {
+    float direction;
+    uint32_t color;
+    float distance;
+    bool shifted;
+};
+
+void ReferenceStage(Image& target, Image& shape, int width, int height, float blurRadius,
+                    const Scale& scale, const std::vector<ReferenceBand>& bands) {
+    using Quor::ImageEffect::Effector;
+    const float rx = blurRadius * scale.first, ry = blurRadius * scale.second;
+    const int mx = static_cast<int>(std::ceil(rx)), my = static_cast<int>(std::ceil(ry));
+    const int ww = width + 2 * mx, wh = height + 2 * my;
+    for (const auto& band : bands) {
+        const double a = static_cast<double>(Quor::Util::Degree(band.direction).ToRadian());
+        const int dx = static_cast<int>(std::cos(a) * band.distance * double(scale.first));
+        const int dy = static_cast<int>(std::sin(a) * band.distance * double(scale.second));
+        Image layer(size_t(ww) * wh, 0u);
+        Effector::CopyInverseAlphaImage(layer.data(), ww, wh, shape.data(), width, height, mx - dx,
+                                        my - dy, band.color);
+        if (rx > 0 || ry > 0)
+            Effector::BlurAlpha(layer.data(), layer.data(), ww, wh, rx, ry);
+        Effector::MaskAlphaImage(layer.data(), ww, wh, shape.data(), width, height, mx, my);
+        const Quor::Type::RectImpl<int> dst =
+            band.shifted ? Quor::Type::RectImpl<int>{true, -dx, -dy, width + dx, height + dy}
+                         : Quor::Type::RectImpl<int>{true, 0, 0, width, height};
+        Effector::BlendNormal(reinterpret_cast<unsigned char*>(target.data()), width, height, dst,
+                              reinterpret_cast<unsigned char*>(layer.data()), ww, wh,
+                              {true, mx, my, ww, wh});
+    }
+}
+
+Image ReferenceBevel(const Image& image, int width, int height, int kind, const Scale& scale) {
+    using Quor::ImageEffect::Effector;
+    using Quor::Shape::Render::ImageEffectUtil;
+    Image shape = image, output = image;
+    const uint32_t black = 0x000000u, white = 0xFFFFFFu;
+    const auto a = [](uint32_t alpha) { return alpha << 24; };
+    switch (kind) {
+    case 1:
+        ReferenceStage(output, shape, width, height, 8, scale,
+                       {{225, a(255) | white, 5, false}, {45, a(255) | black, 5, false}});
+        return output;
+    case 4:
+        ReferenceStage(output, shape, width, height, 4, scale,
+                       {{225, a(50) | black, 5, false},
+                        {225, a(100) | white, 5, true},
+                        {45, a(100) | white, 10, false},
+                        {45, a(200) | black, 10, false}});
+        return output;
+    case 5:
+        ReferenceStage(output, shape, width, height, 2, scale,
+                       {{180, a(50) | black, 8, false},
+                        {250, a(40) | white, 8, false},
+                        {0, a(70) | black, 8, false},
+                        {90, a(70) | black, 8, false},
+                        {255, a(80) | white, 8, false},
+                        {135, a(40) | black, 8, false},
+                        {45, a(40) | black, 8, false},
+                        {295, a(20) | black, 8, false}});
+        return output;
+    default:
+        break;
+    }
+    const bool soft = kind == 6;
+    const int iw = soft ? int(std::ceil(width * 0.98)) : width - 10;
+    const int ih = soft ? int(std::ceil(height * 0.98)) : height - 10;
+    const int ix = soft ? int(std::ceil((width - iw) * 0.5)) : 5;
+    const int iy = soft ? int(std::ceil((height - ih) * 0.5)) : 5;
+    Image inner(size_t(iw) * ih, 0u);
+    ImageEffectUtil::ResampleImage(reinterpret_cast<unsigned char*>(inner.data()), iw, ih,
+                                   reinterpret_cast<unsigned char*>(shape.data()), width, height);
+    if (soft)
+        ReferenceStage(inner, inner, iw, ih, 10, scale,
+                       {{225, a(100) | black, 10, false},
+                        {45, a(170) | white, 10, false},
+                        {0, a(70) | black, 10, false}});
+    else
+        ReferenceStage(inner, inner, iw, ih, 4, scale,
+                       {{225, a(255) | black, 5, false},
+                        {45, a(200) | white, 5, false},
+                        {0, a(100) | black, 5, false}});
+    Image overlay = image;
+    Effector::BlendAlphaMask(reinterpret_cast<unsigned char*>(overlay.data()), width, height,
+                             {true, ix, iy, width, height},
+                             reinterpret_cast<unsigned char*>(inner.data()), iw, ih,
+                             {true, 0, 0, iw, ih});
+    const Quor::Type::RectImpl<int> whole{true, 0, 0, width, height};
+    Effector::BlendNormal(reinterpret_cast<unsigned char*>(output.data()), width, height, whole,
+                          reinterpret_cast<unsigned char*>(overlay.data()), width, height, whole);
+    if (soft)
+        ReferenceStage(output, shape, width, height, 2, scale,
+                       {{225, a(80) | black, 5, false}, {45, a(150) | black, 5, false}});
+    else
+        ReferenceStage(output, shape, width, height, 2, scale,
+                       {{225, a(200) | black, 5, false}, {45, a(255) | black, 5, false}});
+    return output;
+}
+
+TEST(BevelTest, PresetsMatchTheirRecipeComposedFromTheKernels) {
+    // A shape touching two borders and with a soft rim elsewhere, at scales that change the
+    // margins, the blur and the displacements (uneven ones included).
+    const int width = 64, height = 52;
+    Image image(size_t(width) * height, 0x00102030u);
+    for (int y = 0; y < height - 9; ++y)
+        for (int x = 7; x < width; ++x) {
+            const int edge = std::min({x - 7, height - 10 - y});
+            const uint32_t alpha = edge >= 3 ? 0xFFu : uint32_t(60 + 60 * edge);
+            image[At(x, y, width)] = (alpha << 24) | uint32_t((x * 37 + y * 11) & 0xFFFFFF);
+        }
+    const Scale scales[] = {{1, 1}, {2, 2}, {0.5f, 0.5f}, {1.1f, 1.1f}, {1.5f, 0.75f}, {0, 0}};
+    for (const auto& preset : kPresets)
+        for (const auto& scale : scales) {
+            const std::string label = std::string(preset.name) + ", scale (" +
+                                      std::to_string(scale.first) + ", " +
+                                      std::to_string(scale.second) + ")";
+            Image pixels = image;
+            RunPreset(preset, pixels, width, height, scale);
+            EXPECT_TRUE(SamePixels(ReferenceBevel(image, width, height, preset.kind, scale), pixels,
+                                   width, label));
+        }
 }
 
 } // namespace

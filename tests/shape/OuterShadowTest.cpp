@@ -178,15 +178,20 @@ TEST(OuterShadow, MatchesTheWholeWordRecipe) {
         {"resize, scaled grid", args(4, 0.3f, 0.3f, 0, 0, {3, 1.25f}), opaqueRed},
         {"negative radius and factors", args(-2, 1, 1, 0, 0, {-1, -1}), gray},
     };
-    const unsigned int width = 37, height = 23;
-    const Pixels image = ShapeImage(width, height);
-    for (const Case& c : cases) {
-        const Shadow shadow = RunShadow(image, width, height, c.color, c.args);
-        const Pixels expected = ReferenceShadow(image, width, height, c.color, c.args);
-        const TransformedSize size =
-            GetTransformedSize(width, height, c.args.scaleX, c.args.scaleY, Degree(c.args.skewX),
-                               Degree(c.args.skewY), c.args.blurRadius, c.args.pixelScale);
-        EXPECT_TRUE(QuorTest::SamePixels(expected, shadow.pixels, size.width, c.name));
+    // The small image has odd sizes (rows of alpha bytes padded to whole pixels); the larger one
+    // spans several tiles and strips of the alpha planes.
+    for (const auto& dims : {std::pair<unsigned int, unsigned int>{37, 23}, {150, 97}}) {
+        const unsigned int width = dims.first, height = dims.second;
+        const Pixels image = ShapeImage(width, height);
+        for (const Case& c : cases) {
+            const Shadow shadow = RunShadow(image, width, height, c.color, c.args);
+            const Pixels expected = ReferenceShadow(image, width, height, c.color, c.args);
+            const TransformedSize size = GetTransformedSize(
+                width, height, c.args.scaleX, c.args.scaleY, Degree(c.args.skewX),
+                Degree(c.args.skewY), c.args.blurRadius, c.args.pixelScale);
+            EXPECT_TRUE(QuorTest::SamePixels(expected, shadow.pixels, size.width,
+                                             c.name + (" at " + std::to_string(width))));
+        }
     }
 }
 
