@@ -102,6 +102,13 @@ bool Color::operator<(const Color& other) const {
     return isRgb ? rgb < other.rgb : cmyk < other.cmyk;
 }
 
+bool Color::IsRgb() const {
+    return isRgb;
+}
+unsigned char Color::GetA() const {
+    return alpha;
+}
+
 } // namespace Render
 } // namespace Shape
 } // namespace Quor

@@ -23,8 +23,8 @@ public:
     Color& operator=(const Color& other) = default;
     ~Color();
 
-    bool IsRgb() const { return isRgb; }
-    unsigned char GetA() const { return alpha; }
+    bool IsRgb() const;
+    unsigned char GetA() const;
 
     // The stored RGB, or the RGB conversion of the stored CMYK.
     Rgb GetRgb() const;

@@ -45,6 +45,13 @@ bool Hsl::operator<(const Hsl& other) const {
     return order < 0;
 }
 
+float Hsl::GetSat() const {
+    return sat;
+}
+float Hsl::GetLum() const {
+    return lum;
+}
+
 } // namespace Render
 } // namespace Shape
 } // namespace Quor

@@ -18,8 +18,8 @@ public:
     Quor::Util::Degree GetHue() const;
     void SetSat(float sat);
     void SetLum(float lum);
-    float GetSat() const { return sat; }
-    float GetLum() const { return lum; }
+    float GetSat() const;
+    float GetLum() const;
 
     // Exact float equality, so a NaN field makes two values unequal.
     bool operator==(const Hsl& other) const;

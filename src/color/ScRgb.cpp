@@ -42,6 +42,16 @@ bool ScRgb::operator<(const ScRgb& other) const {
     return order > 0;
 }
 
+float ScRgb::GetR() const {
+    return r;
+}
+float ScRgb::GetG() const {
+    return g;
+}
+float ScRgb::GetB() const {
+    return b;
+}
+
 } // namespace Render
 } // namespace Shape
 } // namespace Quor

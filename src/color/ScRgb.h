@@ -13,9 +13,9 @@ public:
     void SetR(float r);
     void SetG(float g);
     void SetB(float b);
-    float GetR() const { return r; }
-    float GetG() const { return g; }
-    float GetB() const { return b; }
+    float GetR() const;
+    float GetG() const;
+    float GetB() const;
 
     // Exact float equality, so a NaN field makes two values unequal.
     bool operator==(const ScRgb& other) const;

@@ -29,20 +29,30 @@ float Degree::ToRadian() const {
     return static_cast<float>(static_cast<double>(value) * MathUtil::s_DegreeToRadian);
 }
 
-Degree Degree::operator-() const { return Degree(-value); }
+Degree Degree::operator-() const {
+    return Degree(-value);
+}
 
 Degree& Degree::operator=(float degrees) {
     value = Constrain(degrees);
     return *this;
 }
 
-void Degree::operator+=(const Degree& other) { value = Constrain(value + other.value); }
+void Degree::operator+=(const Degree& other) {
+    value = Constrain(value + other.value);
+}
 
-void Degree::operator+=(float degrees) { value = Constrain(value + degrees); }
+void Degree::operator+=(float degrees) {
+    value = Constrain(value + degrees);
+}
 
-void Degree::operator-=(const Degree& other) { value = Constrain(value - other.value); }
+void Degree::operator-=(const Degree& other) {
+    value = Constrain(value - other.value);
+}
 
-void Degree::operator-=(float degrees) { value = Constrain(value - degrees); }
+void Degree::operator-=(float degrees) {
+    value = Constrain(value - degrees);
+}
 
 void Degree::Normalize(const Degree& step) {
     const float s = step.value;
@@ -64,6 +74,10 @@ void Degree::Swap(Degree& other) {
     const float mine = value;
     value = other.value;
     other.value = mine;
+}
+
+float Degree::GetValue() const {
+    return value;
 }
 
 } // namespace Util

@@ -17,7 +17,7 @@ public:
     static float Constrain(float degrees);
     static Degree ToDegree(float radians);
 
-    float GetValue() const { return value; }
+    float GetValue() const;
     float ToRadian() const;
 
     Degree operator-() const;

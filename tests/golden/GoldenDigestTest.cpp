@@ -165,8 +165,8 @@ public:
             ADD_FAILURE() << name << ": no recorded digest (got " << Hex(digest) << ")";
             return;
         }
-        EXPECT_EQ(found->second, digest)
-            << name << ": recorded " << Hex(found->second) << ", got " << Hex(digest);
+        if (found->second != digest)
+            ADD_FAILURE() << name << ": recorded " << Hex(found->second) << ", got " << Hex(digest);
     }
 
 private:
