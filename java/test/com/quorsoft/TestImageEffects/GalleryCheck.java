@@ -1,10 +1,10 @@
 package com.quorsoft.TestImageEffects;
 
 import java.awt.image.BufferedImage;
-import java.io.File;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
 import javax.imageio.ImageIO;
 
 /**
@@ -50,8 +50,18 @@ public final class GalleryCheck {
         int w = shape.getWidth(), h = shape.getHeight();
         read(out.resolve(RenderGallery.SHAPE_FILE));
         read(out.resolve(RenderGallery.SHEET_FILE));
-        for (String name : RenderGallery.EFFECTS)
-            read(out.resolve(name + ".png"));
+        // Every effect drew something, and those that keep the size changed the shape.
+        int[] original = shape.getRGB(0, 0, w, h, null, 0, w);
+        for (String name : RenderGallery.EFFECTS) {
+            BufferedImage image = read(out.resolve(name + ".png"));
+            if (image == null)
+                continue;
+            int[] pixels = image.getRGB(0, 0, image.getWidth(), image.getHeight(), null, 0,
+                    image.getWidth());
+            check(Arrays.stream(pixels).anyMatch(p -> (p >>> 24) != 0), name + " is not empty");
+            if (image.getWidth() == w && image.getHeight() == h)
+                check(!Arrays.equals(pixels, original), name + " changed the shape");
+        }
 
         expectSize(out.resolve("glow.png"),
                 ImageEffects.GetGlowWidth(0, 0, w, h, RenderGallery.GLOW_RADIUS),
@@ -65,8 +75,6 @@ public final class GalleryCheck {
                         RenderGallery.SHADOW_SKEW_Y, RenderGallery.SHADOW_BLUR, 1, 1));
         expectSize(out.resolve("reflection.png"), w, ImageEffects.GetReflectionHeight(w, h,
                 RenderGallery.REFLECTION_END_POS, 1, 1, 0, 0, 0, 1, 1));
-        // The sizes themselves: a glow of 10 adds 20, the shadow grows by its skew and blur.
-        check(new File(out.toFile(), "glow.png").length() > 0, "glow.png has content");
 
         if (failures > 0) {
             System.out.println(failures + " check(s) failed");
