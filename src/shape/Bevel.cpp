@@ -95,11 +95,6 @@ struct InnerPlacement {
     int y;
 };
 
-// A vector can take a width x height image when it has storage and at least that many words.
-bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
-    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
-}
-
 // Checks what every preset needs before its stages: a non-empty image that the vector holds, of
 // at most INT32_MAX pixels (more throws std::bad_alloc).
 bool AcceptsImage(const std::vector<unsigned int>& pixels, unsigned int width,

@@ -41,10 +41,7 @@ int ClampToInt(int64_t value) {
 
 unsigned int BandColorWord(const BevelBand& band) {
     const unsigned char level = band.white ? 255 : 0;
-    const Color color(band.alpha, level, level, level);
-    return (static_cast<unsigned int>(color.GetA()) << 24) |
-           (static_cast<unsigned int>(color.GetR()) << 16) |
-           (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
+    return ColorWord(Color(band.alpha, level, level, level));
 }
 
 Quor::Type::RectImpl<int> BandTargetRect(const BevelStage& stage, bool shifted,

@@ -4,6 +4,8 @@
 // zero-filled, does its work, and only then hands the finished buffer to the caller's vector, so
 // that a refusal, an early stop or an out-of-memory exception leaves the vector exactly as it was.
 
+#include "color/Color.h"
+
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -26,6 +28,19 @@ inline std::size_t CheckedPixelCount(int64_t width, int64_t height) {
 // A zero-filled buffer of width x height words (every word 0x00000000).
 inline PixelBuffer NewPixelBuffer(int64_t width, int64_t height) {
     return PixelBuffer(CheckedPixelCount(width, height), 0u);
+}
+
+// A vector can take a width x height image when it has storage and at least that many words.
+inline bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width,
+                       unsigned int height) {
+    return pixels.data() != nullptr && static_cast<uint64_t>(width) * height <= pixels.size();
+}
+
+// The pixel word 0xAARRGGBB of a colour, alpha included.
+inline unsigned int ColorWord(const Color& color) {
+    return (static_cast<unsigned int>(color.GetA()) << 24) |
+           (static_cast<unsigned int>(color.GetR()) << 16) |
+           (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
 }
 
 // The last step of an effect: the vector takes the finished buffer as its storage; its old

@@ -33,17 +33,6 @@ namespace {
 using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 
-// A vector can take a width x height image when it has storage and at least that many words.
-bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
-    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
-}
-
-unsigned int GlowColorWord(const Color& color) {
-    return (static_cast<unsigned int>(color.GetA()) << 24) |
-           (static_cast<unsigned int>(color.GetR()) << 16) |
-           (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
-}
-
 // A size with no pixels along either axis is no layer. (Both sides cannot be negative: that takes
 // two negative margins, which Glow refuses; one negative side reaches NewPixelBuffer and throws.)
 bool IsEmptySize(std::int64_t width, std::int64_t height) {
@@ -159,7 +148,7 @@ EffectOffset ImageEffect::Glow(std::vector<unsigned int>& pixels, unsigned int w
     const std::int64_t outHeight =
         static_cast<std::int64_t>(height) + 2 * static_cast<std::int64_t>(gy);
 
-    const unsigned int colorWord = GlowColorWord(color);
+    const unsigned int colorWord = ColorWord(color);
     PixelBuffer output =
         pixelScale.first > 1.0f && pixelScale.second > 1.0f
             ? GlowOnScaledGrid(image, outWidth, outHeight, radius, pixelScale, colorWord)

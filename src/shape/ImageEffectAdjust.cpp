@@ -11,6 +11,7 @@
 
 #include "color/Color.h"
 #include "imageeffect/Effector.h"
+#include "shape/EffectBuffer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,18 +25,9 @@ namespace {
 
 using Quor::ImageEffect::Effector;
 
-// A vector can take a width x height image when it has storage and at least that many words.
-bool Holds(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
-    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
-}
-
-unsigned int ColorWord(const Color& color) {
-    return (static_cast<unsigned int>(color.GetR()) << 16) |
-           (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
-}
-
-unsigned int ColorWordWithAlpha(const Color& color) {
-    return (static_cast<unsigned int>(color.GetA()) << 24) | ColorWord(color);
+// The colour word 0x00RRGGBB, alpha dropped.
+unsigned int RgbWord(const Color& color) {
+    return ColorWord(color) & 0x00FFFFFFu;
 }
 
 // The blend colours of the six styles, of a base channel b and a top channel t (bytes).
@@ -91,7 +83,7 @@ void BlendPixels(unsigned int* base, const unsigned int* top, std::size_t n, flo
 
 EffectOffset ImageEffect::AlphaModFix(std::vector<unsigned int>& pixels, unsigned int width,
                                       unsigned int height, float amount) {
-    if (Holds(pixels, width, height) && amount != 1.0f)
+    if (HoldsImage(pixels, width, height) && amount != 1.0f)
         Effector::AlphaModFix(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                               amount);
     return EffectOffset{0, 0};
@@ -99,7 +91,7 @@ EffectOffset ImageEffect::AlphaModFix(std::vector<unsigned int>& pixels, unsigne
 
 EffectOffset ImageEffect::BiLevel(std::vector<unsigned int>& pixels, unsigned int width,
                                   unsigned int height, float threshold) {
-    if (Holds(pixels, width, height))
+    if (HoldsImage(pixels, width, height))
         Effector::BiLevel(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                           threshold);
     return EffectOffset{0, 0};
@@ -107,7 +99,7 @@ EffectOffset ImageEffect::BiLevel(std::vector<unsigned int>& pixels, unsigned in
 
 EffectOffset ImageEffect::Grayscale(std::vector<unsigned int>& pixels, unsigned int width,
                                     unsigned int height, bool light) {
-    if (Holds(pixels, width, height))
+    if (HoldsImage(pixels, width, height))
         Effector::Grayscale(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                             light);
     return EffectOffset{0, 0};
@@ -115,23 +107,23 @@ EffectOffset ImageEffect::Grayscale(std::vector<unsigned int>& pixels, unsigned 
 
 EffectOffset ImageEffect::Duotone(std::vector<unsigned int>& pixels, unsigned int width,
                                   unsigned int height, Color color1, Color color2) {
-    if (Holds(pixels, width, height))
+    if (HoldsImage(pixels, width, height))
         Effector::Duotone(pixels.data(), static_cast<int>(width), static_cast<int>(height),
-                          ColorWord(color1), ColorWord(color2));
+                          RgbWord(color1), RgbWord(color2));
     return EffectOffset{0, 0};
 }
 
 EffectOffset ImageEffect::ColorChange(std::vector<unsigned int>& pixels, unsigned int width,
                                       unsigned int height, Color from, Color to, bool useAlpha) {
-    if (Holds(pixels, width, height))
+    if (HoldsImage(pixels, width, height))
         Effector::ColorChange(pixels.data(), static_cast<int>(width), static_cast<int>(height),
-                              ColorWordWithAlpha(from), ColorWordWithAlpha(to), useAlpha);
+                              ColorWord(from), ColorWord(to), useAlpha);
     return EffectOffset{0, 0};
 }
 
 EffectOffset ImageEffect::Luminance(std::vector<unsigned int>& pixels, unsigned int width,
                                     unsigned int height, float brightness, float contrast) {
-    if (Holds(pixels, width, height))
+    if (HoldsImage(pixels, width, height))
         Effector::Luminance(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                             brightness, contrast);
     return EffectOffset{0, 0};
@@ -143,8 +135,8 @@ EffectOffset ImageEffect::Blend(std::vector<unsigned int>& base, unsigned int ba
                                 float opacity) {
     const EffectOffset none{0, 0};
     if (top.empty() || baseWidth != topWidth || baseHeight != topHeight ||
-        static_cast<unsigned int>(style) > 5 || !Holds(base, baseWidth, baseHeight) ||
-        !Holds(top, topWidth, topHeight))
+        static_cast<unsigned int>(style) > 5 || !HoldsImage(base, baseWidth, baseHeight) ||
+        !HoldsImage(top, topWidth, topHeight))
         return none;
     const std::uint64_t count = static_cast<std::uint64_t>(baseWidth) * baseHeight;
     if (count > INT32_MAX)

@@ -44,17 +44,6 @@ using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
 
-// A vector can take a width x height image when it has storage and at least that many words.
-bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
-    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
-}
-
-unsigned int ShadowColorWord(const Color& color) {
-    return (static_cast<unsigned int>(color.GetA()) << 24) |
-           (static_cast<unsigned int>(color.GetR()) << 16) |
-           (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
-}
-
 // A placement offset formed in 64 bits. Beyond the int range the placed copy lies wholly outside
 // any layer, and so it does at the clamped value.
 int ClampToInt(std::int64_t value) {
@@ -203,7 +192,7 @@ EffectOffset ImageEffect::InnerShadow(std::vector<unsigned int>& pixels, unsigne
     const Image image{pixels.data(), static_cast<int>(width), static_cast<int>(height)};
 
     const double theta = direction.ToRadian();
-    const Shadow shadow{ShadowColorWord(color), blurRadius, std::cos(theta), std::sin(theta),
+    const Shadow shadow{ColorWord(color), blurRadius, std::cos(theta), std::sin(theta),
                         distance};
     Layer layer;
     const bool drawn = pixelScale.first > 1.0f && pixelScale.second > 1.0f

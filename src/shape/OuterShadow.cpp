@@ -48,10 +48,6 @@ using Quor::ImageEffect::Effector;
 using Quor::Util::Degree;
 using Quor::Util::MathUtil;
 
-bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
-    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
-}
-
 // ---- Alpha planes ----
 
 // `rows` rows of `width` alpha bytes, each row padded to a whole number of 4-byte pixels so that

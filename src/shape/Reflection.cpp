@@ -31,10 +31,6 @@ using Quor::ImageEffect::Effector;
 using Quor::Util::Degree;
 using Quor::Util::SaturatingCast;
 
-bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
-    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
-}
-
 // The refusals both reflections share.
 bool Refuses(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
              float blurRadius, float startPos, float endPos,

@@ -31,11 +31,6 @@ namespace {
 using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 
-// A vector can take a width x height image when it has storage and at least that many words.
-bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
-    return pixels.data() != nullptr && static_cast<std::uint64_t>(width) * height <= pixels.size();
-}
-
 // The reduced grid of the mask and the blur radius along each axis in grid pixels.
 struct MaskGrid {
     int width;

@@ -62,7 +62,7 @@ Shadow RunShadow(Pixels pixels, unsigned int width, unsigned int height, const C
     return {pixels, offset};
 }
 
-unsigned int ColorWord(const Color& c) {
+unsigned int ExpectedWord(const Color& c) {
     return (unsigned(c.GetA()) << 24) | (unsigned(c.GetR()) << 16) | (unsigned(c.GetG()) << 8) |
            c.GetB();
 }
@@ -77,7 +77,7 @@ Pixels ReferenceShadow(const Pixels& image, unsigned int width, unsigned int hei
         GetTransformedSize(width, height, a.scaleX, a.scaleY, Degree(a.skewX), Degree(a.skewY),
                            a.blurRadius, a.pixelScale);
     const int ow = size.width, oh = size.height;
-    const unsigned int c = ColorWord(color);
+    const unsigned int c = ExpectedWord(color);
     Pixels output(static_cast<size_t>(ow) * oh, 0u);
     Pixels source = image;
     unsigned int sw = width, sh = height;

@@ -1,0 +1,97 @@
+// Every shape effect on a 1024 x 1024 and a 2048 x 2048 shape at typical parameters (blur radius
+// 20, distance 10, pixel scales 1 and 2). An effect replaces the vector it is given, so each
+// iteration starts from a fresh copy of the shape, made while the timer is paused. Pixels per
+// second count the output image; the peak is that of one call, the new image included.
+
+#include "BenchSupport.h"
+#include "PeakMemory.h"
+
+#include "color/Color.h"
+#include "shape/ImageEffect.h"
+#include "util/Degree.h"
+
+#include <functional>
+#include <utility>
+
+namespace QuorBench {
+
+namespace {
+
+using Quor::Shape::Render::Color;
+using Quor::Shape::Render::ImageEffect;
+using Quor::Shape::Render::RectAlignStyle;
+using Quor::Util::Degree;
+using Scale = std::pair<float, float>;
+using Effect = std::function<void(Words&, unsigned size, const Scale&)>;
+
+void RegisterEffect(const std::string& name, Effect effect) {
+    for (int size : kEffectSizes)
+        for (float ps : kEffectPixelScales)
+            benchmark::RegisterBenchmark(
+                EffectBenchName(name, size, ps).c_str(),
+                [=](benchmark::State& state) {
+                    const Words& input = ShapeImage(size);
+                    const Scale scale{ps, ps};
+                    Words image = input;
+                    const long long peak =
+                        MeasurePeak([&] { effect(image, static_cast<unsigned>(size), scale); });
+                    const double outputPixels = static_cast<double>(image.size());
+                    for (auto _ : state) {
+                        state.PauseTiming();
+                        image = input;
+                        state.ResumeTiming();
+                        effect(image, static_cast<unsigned>(size), scale);
+                        benchmark::DoNotOptimize(image.data());
+                        benchmark::ClobberMemory();
+                    }
+                    SetCounters(state, outputPixels, peak,
+                                static_cast<long long>(outputPixels * 4));
+                })
+                ->Unit(benchmark::kMillisecond);
+}
+
+Quor::Type::RectImpl<int> ShapeRect(unsigned size) {
+    return {true, 0, 0, static_cast<int>(size), static_cast<int>(size)};
+}
+
+const Color kShadowColor(160, 0, 0, 0);
+
+} // namespace
+
+void RegisterShapeEffectBenchmarks() {
+    RegisterEffect("SoftEdge", [](Words& p, unsigned size, const Scale& s) {
+        ImageEffect().SoftEdge(p, size, size, kEffectBlurRadius, s);
+    });
+    RegisterEffect("Glow", [](Words& p, unsigned size, const Scale& s) {
+        ImageEffect().Glow(p, size, size, Color(200, 255, 220, 0), kEffectBlurRadius,
+                           ShapeRect(size), s);
+    });
+    for (int kind : {1, 2, 4, 5, 6})
+        RegisterEffect("Bevel" + std::to_string(kind),
+                       [kind](Words& p, unsigned size, const Scale& s) {
+                           ImageEffect().Bevel(p, size, size, kind, s);
+                       });
+    RegisterEffect("InnerShadow", [](Words& p, unsigned size, const Scale& s) {
+        ImageEffect().InnerShadow(p, size, size, kShadowColor, kEffectBlurRadius, Degree(45.0f),
+                                  kEffectDistance, s);
+    });
+    RegisterEffect("OuterShadow", [](Words& p, unsigned size, const Scale& s) {
+        ImageEffect().OuterShadow(p, size, size, kShadowColor, kEffectBlurRadius, Degree(45.0f),
+                                  kEffectDistance, RectAlignStyle::Center, 1.0f, 1.0f,
+                                  Degree(0.0f), Degree(0.0f), false, ShapeRect(size), s);
+    });
+    RegisterEffect("Reflection", [](Words& p, unsigned size, const Scale& s) {
+        ImageEffect().Reflection(p, size, size, kEffectBlurRadius, Degree(90.0f), kEffectDistance,
+                                 RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f, 0.5f, Degree(90.0f),
+                                 1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false, ShapeRect(size),
+                                 s);
+    });
+    RegisterEffect("ReflectionEx", [](Words& p, unsigned size, const Scale& s) {
+        ImageEffect().ReflectionEx(p, size, size, kEffectBlurRadius, Degree(90.0f),
+                                   kEffectDistance, RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f,
+                                   0.5f, Degree(90.0f), 1.0f, 1.0f, Degree(0.0f), Degree(0.0f),
+                                   false, ShapeRect(size), s);
+    });
+}
+
+} // namespace QuorBench
