@@ -53,7 +53,8 @@ float RadiusForSigma(double sigma) {
 
 void SetCounters(benchmark::State& state, double pixels, long long peakBytes,
                  long long outputBytes) {
-    state.counters["px/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["px/s"] =
+        benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate);
     if (peakBytes < 0)
         return;
     state.counters["peakMiB"] = static_cast<double>(peakBytes) / (1024.0 * 1024.0);

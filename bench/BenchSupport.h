@@ -14,7 +14,8 @@ using Words = std::vector<unsigned int>;
 // Made once per size and kept.
 const Words& ShapeImage(int size);
 
-// radius = sigma x 7.519884823893001 / 4, the inverse of the blur's sigma = radius x 4 / 3 sqrt(2 pi).
+// radius = sigma x 7.519884823893001 / 4, the inverse of the blur's sigma = radius x 4 / 3 sqrt(2
+// pi).
 float RadiusForSigma(double sigma);
 
 // Sets the counters every benchmark reports: pixels per second over `pixels` pixels a call and,

@@ -26,22 +26,20 @@ unsigned char* Bytes(Words& words) {
 }
 
 template <class Blur> void RegisterBlur(const std::string& name, double sigma, Blur blur) {
-    benchmark::RegisterBenchmark((name + "/" + SigmaName(sigma)).c_str(),
-                                 [=](benchmark::State& state) {
-                                     Words src = ShapeImage(kBlurSize);
-                                     Words dst(src.size());
-                                     const float r = RadiusForSigma(sigma);
-                                     const long long peak = MeasurePeak(
-                                         [&] { blur(dst.data(), src.data(), kBlurSize, r); });
-                                     for (auto _ : state) {
-                                         blur(dst.data(), src.data(), kBlurSize, r);
-                                         benchmark::DoNotOptimize(dst.data());
-                                         benchmark::ClobberMemory();
-                                     }
-                                     SetCounters(state, double(kBlurSize) * kBlurSize, peak,
-                                                 static_cast<long long>(dst.size() * 4));
-                                 })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/" + SigmaName(sigma)).c_str(), [=](benchmark::State&
+                                                                                  state) {
+        Words src = ShapeImage(kBlurSize);
+        Words dst(src.size());
+        const float r = RadiusForSigma(sigma);
+        const long long peak = MeasurePeak([&] { blur(dst.data(), src.data(), kBlurSize, r); });
+        for (auto _ : state) {
+            blur(dst.data(), src.data(), kBlurSize, r);
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+        }
+        SetCounters(state, double(kBlurSize) * kBlurSize, peak,
+                    static_cast<long long>(dst.size() * 4));
+    })->Unit(benchmark::kMillisecond);
 }
 
 void Resample(benchmark::State& state, int from, int to) {
@@ -60,9 +58,8 @@ void Resample(benchmark::State& state, int from, int to) {
 void Transform(benchmark::State& state) {
     Words src = ShapeImage(kBlurSize);
     const Quor::Type::RectImpl<float> bounds = Effector::GetBounds(
-        {true, 0.0f, 0.0f, float(kBlurSize), float(kBlurSize)}, kTransformScaleX,
-        kTransformScaleY, Degree(kTransformSkew), Degree(0.0f),
-        {kBlurSize / 2.0f, kBlurSize / 2.0f});
+        {true, 0.0f, 0.0f, float(kBlurSize), float(kBlurSize)}, kTransformScaleX, kTransformScaleY,
+        Degree(kTransformSkew), Degree(0.0f), {kBlurSize / 2.0f, kBlurSize / 2.0f});
     const unsigned w = static_cast<unsigned>(Quor::Util::MathUtil::Ceil(bounds.width));
     const unsigned h = static_cast<unsigned>(Quor::Util::MathUtil::Ceil(bounds.height));
     Words dst(static_cast<std::size_t>(w) * h);
@@ -91,12 +88,12 @@ void RegisterKernelBenchmarks() {
             Effector::BlurAlpha(dst, src, size, size, r, r);
         });
     }
-    benchmark::RegisterBenchmark("ResampleImage/2048to512",
-                                 [](benchmark::State& s) { Resample(s, kBlurSize, kResampleSmall); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ResampleImage/512to2048",
-                                 [](benchmark::State& s) { Resample(s, kResampleSmall, kBlurSize); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ResampleImage/2048to512", [](benchmark::State& s) {
+        Resample(s, kBlurSize, kResampleSmall);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ResampleImage/512to2048", [](benchmark::State& s) {
+        Resample(s, kResampleSmall, kBlurSize);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Transform/0.8x1.2skew20", Transform)
         ->Unit(benchmark::kMillisecond);
 }

@@ -77,20 +77,19 @@ void RegisterShapeEffectBenchmarks() {
     });
     RegisterEffect("OuterShadow", [](Words& p, unsigned size, const Scale& s) {
         ImageEffect().OuterShadow(p, size, size, kShadowColor, kEffectBlurRadius, Degree(45.0f),
-                                  kEffectDistance, RectAlignStyle::Center, 1.0f, 1.0f,
-                                  Degree(0.0f), Degree(0.0f), false, ShapeRect(size), s);
+                                  kEffectDistance, RectAlignStyle::Center, 1.0f, 1.0f, Degree(0.0f),
+                                  Degree(0.0f), false, ShapeRect(size), s);
     });
     RegisterEffect("Reflection", [](Words& p, unsigned size, const Scale& s) {
         ImageEffect().Reflection(p, size, size, kEffectBlurRadius, Degree(90.0f), kEffectDistance,
                                  RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f, 0.5f, Degree(90.0f),
-                                 1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false, ShapeRect(size),
-                                 s);
+                                 1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false, ShapeRect(size), s);
     });
     RegisterEffect("ReflectionEx", [](Words& p, unsigned size, const Scale& s) {
-        ImageEffect().ReflectionEx(p, size, size, kEffectBlurRadius, Degree(90.0f),
-                                   kEffectDistance, RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f,
-                                   0.5f, Degree(90.0f), 1.0f, 1.0f, Degree(0.0f), Degree(0.0f),
-                                   false, ShapeRect(size), s);
+        ImageEffect().ReflectionEx(p, size, size, kEffectBlurRadius, Degree(90.0f), kEffectDistance,
+                                   RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f, 0.5f, Degree(90.0f),
+                                   1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false, ShapeRect(size),
+                                   s);
     });
 }
 

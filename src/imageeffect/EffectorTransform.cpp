@@ -58,8 +58,71 @@ double IndexLimit(unsigned int extent) {
     return std::min(static_cast<double>(extent), 2147483648.0);
 }
 
+// One source coordinate along a destination row: c(x) = m x + b + 0.5, evaluated in exactly this
+// order. (int)c lies in [0, limit) exactly when c lies in (-1, limit), since the conversion
+// truncates toward zero; NaN fails both comparisons.
+struct RowAxis {
+    double m;
+    double b;
+    double limit;
+
+    double At(double x) const { return m * x + b + 0.5; }
+    bool Inside(double x) const {
+        const double c = At(x);
+        return c > -1.0 && c < limit;
+    }
+};
+
+// The first x in [0, n) for which the monotone predicate turns true, or n.
+template <class Predicate> unsigned int FirstTrue(unsigned int n, Predicate predicate) {
+    unsigned int lo = 0, hi = n;
+    while (lo < hi) {
+        const unsigned int mid = lo + (hi - lo) / 2;
+        if (predicate(static_cast<double>(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+struct Span {
+    unsigned int begin;
+    unsigned int end;
+};
+
+// The x in [0, n) where axis.Inside(x) holds. With finite m and b, c(x) is monotone in x (each
+// rounded step, a product by a constant and two sums with constants, is monotone), so those x
+// form one run, and its ends are found by bisection on the same expression the pixel loop
+// evaluates.
+Span InsideSpan(const RowAxis& axis, unsigned int n) {
+    if (axis.m > 0.0) {
+        const unsigned int begin = FirstTrue(n, [&](double x) { return axis.At(x) > -1.0; });
+        const unsigned int end = FirstTrue(n, [&](double x) { return !(axis.At(x) < axis.limit); });
+        return {begin, std::max(begin, end)};
+    }
+    if (axis.m < 0.0) {
+        const unsigned int begin = FirstTrue(n, [&](double x) { return axis.At(x) < axis.limit; });
+        const unsigned int end = FirstTrue(n, [&](double x) { return !(axis.At(x) > -1.0); });
+        return {begin, std::max(begin, end)};
+    }
+    // m x is 0 for every x: c is the same along the row.
+    return axis.Inside(0.0) ? Span{0, n} : Span{0, 0};
+}
+
+Span Intersect(Span a, Span b) {
+    const unsigned int begin = std::max(a.begin, b.begin);
+    return {begin, std::max(begin, std::min(a.end, b.end))};
+}
+
 } // namespace
 
+// Plan: the source coordinates of a destination row are u(x) = m0 x + bu + 0.5 and
+// v(x) = m3 x + bv + 0.5 (one rounding per step, as written). When the map is finite each is
+// monotone in x, so the pixels that fall inside the source form one run per row: its ends are
+// found by bisection, the rest of the row is background, and the run is copied without tests.
+// Without a vertical term (no skew of the y axis) the run reads one source row. A map with a
+// non-finite coefficient (a factor of 0 or an overflow) takes the plain per-pixel test.
 void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int dstHeight,
                          const unsigned int* src, unsigned int srcWidth, unsigned int srcHeight,
                          float scaleX, float scaleY, const Degree& skewX, const Degree& skewY,
@@ -96,23 +159,37 @@ void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int 
     for (unsigned int r = 0; r < srcHeight; ++r)
         rows[r] = src + static_cast<std::size_t>(r) * srcWidth;
 
-    // (int)(u + 0.5) lies in [0, limit) exactly when u + 0.5 lies in (-1, limit), since the
-    // conversion truncates toward zero; NaN fails both comparisons.
     const double limitU = IndexLimit(srcWidth), limitV = IndexLimit(srcHeight);
+    const bool finite = std::isfinite(m0) && std::isfinite(m1) && std::isfinite(m2) &&
+                        std::isfinite(m3) && std::isfinite(m4) && std::isfinite(m5);
     for (unsigned int y = 0; y < dstHeight; ++y) {
-        const double bu = m1 * y + m2;
-        const double bv = m4 * y + m5;
+        const RowAxis u{m0, m1 * y + m2, limitU};
+        const RowAxis v{m3, m4 * y + m5, limitV};
         unsigned int* out = dst + static_cast<std::size_t>(y) * dstWidth;
-        for (unsigned int x = 0; x < dstWidth; ++x) {
-            unsigned int word = background;
-            const double u = m0 * x + bu + 0.5;
-            if (u > -1.0 && u < limitU) {
-                const double v = m3 * x + bv + 0.5;
-                if (v > -1.0 && v < limitV)
-                    word = rows[static_cast<int>(v)][static_cast<int>(u)];
+        if (!finite || !std::isfinite(u.b) || !std::isfinite(v.b)) {
+            for (unsigned int x = 0; x < dstWidth; ++x) {
+                const double xd = static_cast<double>(x);
+                out[x] = u.Inside(xd) && v.Inside(xd)
+                             ? rows[static_cast<int>(v.At(xd))][static_cast<int>(u.At(xd))]
+                             : background;
             }
-            out[x] = word;
+            continue;
         }
+        const Span run = Intersect(InsideSpan(u, dstWidth), InsideSpan(v, dstWidth));
+        std::fill(out, out + run.begin, background);
+        if (run.begin == run.end) {
+            // Nothing of the row falls on the source.
+        } else if (m3 == 0.0) {
+            const unsigned int* row = rows[static_cast<int>(v.At(0.0))];
+            double xd = static_cast<double>(run.begin);
+            for (unsigned int x = run.begin; x < run.end; ++x, xd += 1.0)
+                out[x] = row[static_cast<int>(u.At(xd))];
+        } else {
+            double xd = static_cast<double>(run.begin);
+            for (unsigned int x = run.begin; x < run.end; ++x, xd += 1.0)
+                out[x] = rows[static_cast<int>(v.At(xd))][static_cast<int>(u.At(xd))];
+        }
+        std::fill(out + run.end, out + dstWidth, background);
     }
 }
 

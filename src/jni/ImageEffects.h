@@ -57,8 +57,8 @@ unsigned int* Blend(unsigned int* base, int baseWidth, int baseHeight, unsigned 
 // same buffer: `dst` is written only after the effect has run.
 
 // Feathers the shape inwards by `radius` unscaled pixels.
-unsigned int* SoftEdge(unsigned int* pixels, int width, int height, float radius,
-                       float pixelScaleX, float pixelScaleY);
+unsigned int* SoftEdge(unsigned int* pixels, int width, int height, float radius, float pixelScaleX,
+                       float pixelScaleY);
 // Bevel preset `kind`: 1 round, 2 gentle gradient, 4 angled, 5 angular, 6 soft concave; any other
 // kind changes nothing.
 unsigned int* Bevel2(unsigned int* pixels, int width, int height, int kind, float pixelScaleX,
@@ -77,31 +77,30 @@ Native::Type::pointf Glow(unsigned int* dst, unsigned int* src, int dstWidth, in
 // The shape's drop shadow, scaled, skewed and blurred; direction, distance and align (0 TopLeft
 // ... 8 BottomRight, any other value Center) place it through the returned offset.
 // reservedFlag has no effect.
-Native::Type::pointf OuterShadow(unsigned int* dst, unsigned int* src, int dstWidth,
-                                 int dstHeight, unsigned char colorA, unsigned char colorR,
-                                 unsigned char colorG, unsigned char colorB, float blurRadius,
-                                 float direction, float distance, int align, float scaleX,
-                                 float scaleY, float skewX, float skewY, bool reservedFlag,
-                                 int rectX, int rectY, int rectWidth, int rectHeight,
-                                 float pixelScaleX, float pixelScaleY);
+Native::Type::pointf OuterShadow(unsigned int* dst, unsigned int* src, int dstWidth, int dstHeight,
+                                 unsigned char colorA, unsigned char colorR, unsigned char colorG,
+                                 unsigned char colorB, float blurRadius, float direction,
+                                 float distance, int align, float scaleX, float scaleY, float skewX,
+                                 float skewY, bool reservedFlag, int rectX, int rectY,
+                                 int rectWidth, int rectHeight, float pixelScaleX,
+                                 float pixelScaleY);
 // The plain reflection: the bottom endPos x rectHeight rows upside down, faded from startAlpha at
 // startPos to endAlpha at endPos along fadeDirection. reservedFlag has no effect.
-Native::Type::pointf Reflection(unsigned int* dst, unsigned int* src, int dstWidth,
-                                int dstHeight, float blurRadius, float direction, float distance,
-                                int align, float startAlpha, float startPos, float endAlpha,
-                                float endPos, float fadeDirection, float scaleX, float scaleY,
-                                float skewX, float skewY, bool reservedFlag, int rectX, int rectY,
-                                int rectWidth, int rectHeight, float pixelScaleX,
-                                float pixelScaleY);
+Native::Type::pointf Reflection(unsigned int* dst, unsigned int* src, int dstWidth, int dstHeight,
+                                float blurRadius, float direction, float distance, int align,
+                                float startAlpha, float startPos, float endAlpha, float endPos,
+                                float fadeDirection, float scaleX, float scaleY, float skewX,
+                                float skewY, bool reservedFlag, int rectX, int rectY, int rectWidth,
+                                int rectHeight, float pixelScaleX, float pixelScaleY);
 // The transformed reflection: the whole image scaled, skewed, mirrored, faded and blurred, on an
 // image of GetOuterShadowWidth x GetOuterShadowHeight.
-Native::Type::pointf ReflectionEx(unsigned int* dst, unsigned int* src, int dstWidth,
-                                  int dstHeight, float blurRadius, float direction,
-                                  float distance, int align, float startAlpha, float startPos,
-                                  float endAlpha, float endPos, float fadeDirection, float scaleX,
-                                  float scaleY, float skewX, float skewY, bool reservedFlag,
-                                  int rectX, int rectY, int rectWidth, int rectHeight,
-                                  float pixelScaleX, float pixelScaleY);
+Native::Type::pointf ReflectionEx(unsigned int* dst, unsigned int* src, int dstWidth, int dstHeight,
+                                  float blurRadius, float direction, float distance, int align,
+                                  float startAlpha, float startPos, float endAlpha, float endPos,
+                                  float fadeDirection, float scaleX, float scaleY, float skewX,
+                                  float skewY, bool reservedFlag, int rectX, int rectY,
+                                  int rectWidth, int rectHeight, float pixelScaleX,
+                                  float pixelScaleY);
 
 // ---- Size queries and the outer-shadow rectangle ----
 
@@ -115,14 +114,14 @@ int GetGlowWidth(int x, int y, int width, int height, float radius);
 int GetGlowHeight(int x, int y, int width, int height, float radius);
 // The output size of OuterShadow and of ReflectionEx for the same image size, factors, skews
 // (degrees), blur radius and pixel scale.
-int GetOuterShadowWidth(int width, int height, float scaleX, float scaleY, float skewX,
-                        float skewY, float blurRadius, float pixelScaleX, float pixelScaleY);
+int GetOuterShadowWidth(int width, int height, float scaleX, float scaleY, float skewX, float skewY,
+                        float blurRadius, float pixelScaleX, float pixelScaleY);
 int GetOuterShadowHeight(int width, int height, float scaleX, float scaleY, float skewX,
                          float skewY, float blurRadius, float pixelScaleX, float pixelScaleY);
 // The same as GetOuterShadowWidth: ReflectionEx's output width (Reflection keeps the image width,
 // which this gives with factors 1, skews 0 and no blur margin).
-int GetReflectionWidth(int width, int height, float scaleX, float scaleY, float skewX,
-                       float skewY, float blurRadius, float pixelScaleX, float pixelScaleY);
+int GetReflectionWidth(int width, int height, float scaleX, float scaleY, float skewX, float skewY,
+                       float blurRadius, float pixelScaleX, float pixelScaleY);
 // GetOuterShadowHeight times endPos, truncated (a negative height or product gives 0): Reflection's
 // output height with factors 1, skews 0 and no blur margin, ReflectionEx's with endPos 1.
 int GetReflectionHeight(int width, int height, float endPos, float scaleX, float scaleY,
@@ -134,8 +133,8 @@ int GetReflectionHeight(int width, int height, float endPos, float scaleX, float
 // every side by Ceil(blurRadius x pixel scale). Single precision throughout; any value is
 // computed through.
 Native::Type::rectf GetOuterShadowRect(Native::Type::rectf bounds, Native::Type::rectf anchorRect,
-                                       float blurRadius, float direction, float distance,
-                                       int align, float scaleX, float scaleY, float skewX,
-                                       float skewY, float pixelScaleX, float pixelScaleY);
+                                       float blurRadius, float direction, float distance, int align,
+                                       float scaleX, float scaleY, float skewX, float skewY,
+                                       float pixelScaleX, float pixelScaleY);
 
 // ---- Pixel-word helpers ----

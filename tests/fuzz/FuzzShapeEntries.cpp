@@ -97,15 +97,17 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
     unsigned char c[4];
     for (auto& b : c)
         b = in.Byte();
+    const std::vector<unsigned int> dstBefore = dstImage;
+    Native::Type::pointf offset = {1.0f, 1.0f};
     try {
         if (entry == 3) {
-            Glow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], a.Radius(), rectX, rectY,
+            offset = Glow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], a.Radius(), rectX, rectY,
                  rectWidth, rectHeight, scaleX, scaleY);
         } else if (entry == 4) {
             const float blur = a.Radius(), direction = a.Angle(), distance = a.Distance();
             const int align = in.Choice(9);
             const float fx = a.Factor(), fy = a.Factor(), kx = a.Skew(), ky = a.Skew();
-            OuterShadow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], blur, direction,
+            offset = OuterShadow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], blur, direction,
                         distance, align, fx, fy, kx, ky, in.Flag(), rectX, rectY, rectWidth,
                         rectHeight, scaleX, scaleY);
         } else {
@@ -116,11 +118,11 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
             const float fx = a.Factor(), fy = a.Factor(), kx = a.Skew(), ky = a.Skew();
             const bool reserved = in.Flag();
             if (entry == 5)
-                Reflection(d, s, dstWidth, dstHeight, blur, direction, distance, align,
+                offset = Reflection(d, s, dstWidth, dstHeight, blur, direction, distance, align,
                            startAlpha, startPos, endAlpha, endPos, fade, fx, fy, kx, ky, reserved,
                            rectX, rectY, rectWidth, rectHeight, scaleX, scaleY);
             else
-                ReflectionEx(d, s, dstWidth, dstHeight, blur, direction, distance, align,
+                offset = ReflectionEx(d, s, dstWidth, dstHeight, blur, direction, distance, align,
                              startAlpha, startPos, endAlpha, endPos, fade, fx, fy, kx, ky,
                              reserved, rectX, rectY, rectWidth, rectHeight, scaleX, scaleY);
         }
@@ -129,6 +131,15 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
     // The source is only read, unless it is also the destination.
     if (target != 0)
         QuorFuzz::Require(src == srcBefore);
+    // Refused: nothing read or written, (0, 0) returned.
+    const bool refused = Refused(rectWidth, rectHeight) || Refused(dstWidth, dstHeight) ||
+                         (s == nullptr && rectWidth > 0 && rectHeight > 0);
+    if (refused) {
+        QuorFuzz::Require(offset.x == 0.0f && offset.y == 0.0f);
+        QuorFuzz::Require(src == srcBefore && dstImage == dstBefore);
+    }
+    if (d == nullptr && target != 0)
+        QuorFuzz::Require(dstImage == dstBefore);
 }
 
 } // namespace

@@ -182,13 +182,15 @@ public final class RenderGallery {
         results.add(new Rendered("outer-shadow", shadow, shadowWidth, shadowHeight, shadowAt[0],
                 shadowAt[1], true, false));
 
-        int reflectionWidth = ImageEffects.GetReflectionWidth(w, h, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f,
-                1.0f, 1.0f);
+        int reflectionWidth = ImageEffects.GetReflectionWidth(w, h, 1.0f, -1.0f, 0.0f, 0.0f,
+                0.0f, 1.0f, 1.0f);
         int reflectionHeight = ImageEffects.GetReflectionHeight(w, h, REFLECTION_END_POS, 1.0f,
-                1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+                -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
         int[] reflection = new int[reflectionWidth * reflectionHeight];
+        // Mirrored (scaleY -1) about the shape's bottom edge (align 7), 2 pixels below it; the
+        // factors place the reflection, whose pixels are flipped by the effect itself.
         int[] reflectionAt = ImageEffects.Reflection(reflection, source, w, h, 0.0f, 90.0f, 2.0f,
-                7, 0.5f, 0.0f, 0.0f, REFLECTION_END_POS, 90.0f, 1.0f, 1.0f, 0.0f, 0.0f, false, 0,
+                7, 0.7f, 0.0f, 0.0f, REFLECTION_END_POS, 90.0f, 1.0f, -1.0f, 0.0f, 0.0f, false, 0,
                 0, w, h, 1.0f, 1.0f);
         results.add(new Rendered("reflection", reflection, reflectionWidth, reflectionHeight,
                 reflectionAt[0], reflectionAt[1], true, true));
@@ -240,20 +242,21 @@ public final class RenderGallery {
         final int pad = 12, columns = 6;
         int cellWidth = right - left + 2 * pad, cellHeight = bottom - top + 2 * pad;
         int cells = results.size() + 1, rows = (cells + columns - 1) / columns;
-        BufferedImage sheet = new BufferedImage(columns * cellWidth, rows * cellHeight,
-                BufferedImage.TYPE_INT_ARGB);
+        int sheetWidth = columns * cellWidth, sheetHeight = rows * cellHeight;
+        // The checkerboard and the cell borders are set as pixels: far cheaper than thousands of
+        // small fills.
+        int[] background = new int[sheetWidth * sheetHeight];
+        for (int y = 0; y < sheetHeight; y++)
+            for (int x = 0; x < sheetWidth; x++) {
+                int u = x % cellWidth, v = y % cellHeight;
+                boolean border = u == 0 || v == 0 || u == cellWidth - 1 || v == cellHeight - 1;
+                background[y * sheetWidth + x] = border ? 0xFF909090
+                        : ((u / 8 + v / 8) % 2 == 0 ? 0xFFEEEEEE : 0xFFD0D0D0);
+            }
+        BufferedImage sheet = imageOf(background, sheetWidth, sheetHeight);
         Graphics2D g = sheet.createGraphics();
-        for (int cell = 0; cell < rows * columns; cell++) {
+        for (int cell = 0; cell < cells; cell++) {
             int cx = (cell % columns) * cellWidth, cy = (cell / columns) * cellHeight;
-            for (int y = 0; y < cellHeight; y += 8)
-                for (int x = 0; x < cellWidth; x += 8) {
-                    g.setColor(((x + y) / 8) % 2 == 0 ? new Color(0xEEEEEE) : new Color(0xD0D0D0));
-                    g.fillRect(cx + x, cy + y, 8, 8);
-                }
-            g.setColor(new Color(0x909090));
-            g.drawRect(cx, cy, cellWidth - 1, cellHeight - 1);
-            if (cell >= cells)
-                continue;
             int sx = cx + pad - left, sy = cy + pad - top; // where the shape's corner goes
             if (cell == 0) {
                 g.drawImage(shape, sx, sy, null);
