@@ -324,6 +324,16 @@ const Word* Readable(const Word* src, const Word* dst, std::size_t count, std::v
     return copy.data();
 }
 
+// The clamped box over `lines` neighbouring lines of `length` words `step` apart, each result
+// word written to its own place in dst; src is read through a copy of its `count` words when dst
+// is src.
+void ClampedBox(Word* dst, const Word* src, std::size_t count, std::size_t lines,
+                std::size_t length, std::size_t step, std::uint64_t radius) {
+    std::vector<Word> copy;
+    ClampedBoxLine box(Readable(src, dst, count, copy), lines, length, step, radius);
+    box.Run([dst, step](std::uint64_t i, std::size_t l, Word word) { dst[i * step + l] = word; });
+}
+
 } // namespace
 
 bool Effector::BoxBlur(unsigned int* dst, const unsigned int* src, unsigned int width,
@@ -354,10 +364,7 @@ bool Effector::BoxBlurHorizontal(unsigned int* dst, const unsigned int* src, uns
     if (dst == nullptr || src == nullptr || width == 0 || height == 0)
         return false;
     const std::size_t count = PixelCount(width, height);
-    std::vector<Word> copy;
-    const Word* from = Readable(src, dst, count, copy);
-    ClampedBoxLine line(from, 1, count, 1, boxRadius);
-    line.Run([dst](std::uint64_t i, std::size_t, Word word) { dst[i] = word; });
+    ClampedBox(dst, src, count, 1, count, 1, boxRadius);
     return true;
 }
 
@@ -365,12 +372,7 @@ bool Effector::BoxBlurVertical(unsigned int* dst, const unsigned int* src, unsig
                                unsigned int height, unsigned int boxRadius) {
     if (dst == nullptr || src == nullptr || width == 0 || height == 0)
         return false;
-    const std::size_t count = PixelCount(width, height);
-    std::vector<Word> copy;
-    const Word* from = Readable(src, dst, count, copy);
-    ClampedBoxLine columns(from, width, height, width, boxRadius);
-    columns.Run(
-        [dst, width](std::uint64_t y, std::size_t x, Word word) { dst[y * width + x] = word; });
+    ClampedBox(dst, src, PixelCount(width, height), width, height, width, boxRadius);
     return true;
 }
 

@@ -115,13 +115,74 @@ Span Intersect(Span a, Span b) {
     return {begin, std::max(begin, std::min(a.end, b.end))};
 }
 
+// Source columns are worked out for blocks of this many pixels at a time.
+constexpr unsigned int kBlock = 64;
+
+// The columns (int)u(x0 + k) of one block, all inside the row: a fixed trip count without memory
+// dependences, which compiles to vector code. x0 + k is below 2^32, so the double sum is exact and
+// equals (double)(x0 + k).
+inline void BlockColumns(int* columns, const RowAxis& u, unsigned int x0, const double* offsets) {
+    const double base = static_cast<double>(x0);
+    for (unsigned int k = 0; k < kBlock; ++k)
+        columns[k] = static_cast<int>(u.At(base + offsets[k]));
+}
+
+inline bool Consecutive(const int* columns) {
+    int mismatches = 0;
+    for (unsigned int k = 0; k < kBlock; ++k)
+        mismatches += columns[k] != columns[0] + static_cast<int>(k);
+    return mismatches == 0;
+}
+
+// True when u(x) = x + b + 0.5 holds exactly: m is 1 and b a multiple of one half small enough
+// that every sum of the row (multiples of 0.5 below 2^53) is exact.
+bool ExactUnitStep(const RowAxis& u) {
+    return u.m == 1.0 && std::fabs(u.b) < 2147483648.0 && std::floor(2.0 * u.b) == 2.0 * u.b;
+}
+
+// out[x] = row[(int)u(x)] over the run, whose columns all lie inside the row; where a block's
+// columns are consecutive (a scale of 1) the block is one copy.
+void CopyRowRun(unsigned int* out, const unsigned int* row, const RowAxis& u, Span run) {
+    if (ExactUnitStep(u)) {
+        // Once u(x) >= 0 its truncation is its floor, and u grows by exactly 1 per pixel: the
+        // rest of the run is one copy. Before that (u in (-1, 0), one pixel at most) column 0.
+        unsigned int x = run.begin;
+        for (; x < run.end && u.At(static_cast<double>(x)) < 0.0; ++x)
+            out[x] = row[static_cast<int>(u.At(static_cast<double>(x)))];
+        if (x < run.end) {
+            const int column = static_cast<int>(u.At(static_cast<double>(x)));
+            std::copy(row + column, row + column + (run.end - x), out + x);
+        }
+        return;
+    }
+    double offsets[kBlock];
+    for (unsigned int k = 0; k < kBlock; ++k)
+        offsets[k] = static_cast<double>(k);
+    int columns[kBlock];
+    unsigned int x0 = run.begin;
+    for (; run.end - x0 >= kBlock; x0 += kBlock) {
+        BlockColumns(columns, u, x0, offsets);
+        unsigned int* block = out + x0;
+        if (Consecutive(columns)) {
+            std::copy(row + columns[0], row + columns[0] + kBlock, block);
+        } else {
+            for (unsigned int k = 0; k < kBlock; ++k)
+                block[k] = row[columns[k]];
+        }
+    }
+    double xd = static_cast<double>(x0);
+    for (unsigned int x = x0; x < run.end; ++x, xd += 1.0)
+        out[x] = row[static_cast<int>(u.At(xd))];
+}
+
 } // namespace
 
 // Plan: the source coordinates of a destination row are u(x) = m0 x + bu + 0.5 and
 // v(x) = m3 x + bv + 0.5 (one rounding per step, as written). When the map is finite each is
 // monotone in x, so the pixels that fall inside the source form one run per row: its ends are
 // found by bisection, the rest of the row is background, and the run is copied without tests.
-// Without a vertical term (no skew of the y axis) the run reads one source row. A map with a
+// Without a vertical term (no skew of the y axis) the run reads one source row, in blocks whose
+// columns are computed together and copied at once where they are consecutive. A map with a
 // non-finite coefficient (a factor of 0 or an overflow) takes the plain per-pixel test.
 void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int dstHeight,
                          const unsigned int* src, unsigned int srcWidth, unsigned int srcHeight,
@@ -177,13 +238,9 @@ void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int 
         }
         const Span run = Intersect(InsideSpan(u, dstWidth), InsideSpan(v, dstWidth));
         std::fill(out, out + run.begin, background);
-        if (run.begin == run.end) {
-            // Nothing of the row falls on the source.
-        } else if (m3 == 0.0) {
-            const unsigned int* row = rows[static_cast<int>(v.At(0.0))];
-            double xd = static_cast<double>(run.begin);
-            for (unsigned int x = run.begin; x < run.end; ++x, xd += 1.0)
-                out[x] = row[static_cast<int>(u.At(xd))];
+        if (m3 == 0.0) {
+            if (run.begin < run.end)
+                CopyRowRun(out, rows[static_cast<int>(v.At(0.0))], u, run);
         } else {
             double xd = static_cast<double>(run.begin);
             for (unsigned int x = run.begin; x < run.end; ++x, xd += 1.0)

@@ -1,27 +1,33 @@
 // The eight one-axis passes of GaussianBlur.
 //
-// Plan. Every pass treats the image as a set of lines (rows for X, columns for Y) and handles
-// them in blocks of G adjacent lines, so that the work is laid out as "lanes" side by side: a
-// colour pass has 4 lanes per line (the blue, green, red and alpha bytes of a pixel), an alpha
-// pass one. A block is
-//   1. gathered: every position of the extended line is read for all lanes into a buffer of
-//      doubles (mirrored border, colour weighted by the source alpha); a column block reads
-//      G adjacent pixels per row, which are contiguous in memory;
-//   2. filtered: the recursive or the convolution filter runs along the positions, each step a
-//      short loop over the lanes that the compiler turns into vector operations;
-//   3. written back: alpha rounded, colour divided back by the blurred alpha.
-// Each line depends only on itself and a block is read completely before it is written, so a
+// Plan. A pass filters lines (rows for X, columns for Y) in blocks of P adjacent lines:
+//   1. gather: every position of the extended line (mirrored border) of each line of the block
+//      is copied into a compact buffer, P pixels (or alpha bytes) per position. A row block is a
+//      few rows; a column block is a strip of P adjacent columns, so that each visit of an image
+//      row reads (and the last step writes) a whole run of bytes instead of one pixel, which is
+//      what makes a column pass cost no more than a row pass;
+//   2. filter: groups of G lines of the block go through the filter together, as "lanes" side by
+//      side (a colour line has 4 lanes, blue, green, red and alpha; an alpha line one), two lanes
+//      per vector of doubles. The recursive filter keeps its inputs and outputs of the last four
+//      steps in registers; several independent lanes hide the latency of each step. The result of
+//      a pixel is rounded (alpha) or divided back by its blurred alpha (colour) as soon as the
+//      backward sweep reaches it;
+//   3. write: row blocks write dst directly; column blocks write a staging buffer that is copied
+//      into dst row by row.
+// Each line depends only on itself and a block is gathered completely before it is written, so a
 // pass gives the same bytes whether dst is src or another buffer. The arithmetic of every lane is
-// exactly that of filtering the line alone, channel after channel; only the grouping differs.
+// exactly that of filtering its line alone, channel after channel; only the grouping differs.
 //
-// Work buffers (offsets of the extended line, inputs, filter state) are allocated once per call;
-// the offsets are 64-bit byte offsets, so column offsets of large images do not overflow.
+// Work buffers are allocated once per call; the offsets of the extended line are 64-bit byte
+// offsets, so column offsets of large images do not overflow.
 //
 // Floating point: no term is fused (the build disables contraction), so x86-64 and ARM64 give
-// the same doubles. The recursive filter accumulates its terms in a fixed order chosen so that
-// the feedback of the previous output is the last operation of a step (shortest dependency
-// chain); the tests' straightforward form uses the same order.
+// the same doubles. The recursive filter accumulates its terms in a fixed order, the inputs first
+// and the feedback of the previous output last (shortest dependency chain); the tests'
+// straightforward form uses the same order. The causal part is needed only up to the last pixel of
+// the line and the anticausal part only down to the first, so neither runs over the far border.
 
+#include "imageeffect/AlphaDivision.h"
 #include "imageeffect/GaussianBlur.h"
 
 #include <climits>
@@ -38,6 +44,11 @@ namespace {
 
 // Two doubles: one SSE2 or NEON register. Wider types would only be split again on both targets.
 using Vec2 = double __attribute__((vector_size(16)));
+using Int2 = int32_t __attribute__((vector_size(8)));
+
+inline Vec2 Splat(double v) {
+    return Vec2{v, v};
+}
 
 inline Vec2 Load(const double* p) {
     Vec2 v;
@@ -49,11 +60,12 @@ inline void Store(double* p, Vec2 v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-using Int2 = int32_t __attribute__((vector_size(8)));
-
-// Zero positions kept before and after an extended line: the filters look at most four
-// positions back or ahead, and the recursive filter starts from rest on both sides.
-constexpr int64_t kPad = 4;
+// Two integer inputs as doubles (exact).
+inline Vec2 LoadInts(const int32_t* p) {
+    Int2 v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, Vec2);
+}
 
 // Lines of one pass over a width x height image of 4-byte pixels.
 struct Lines {
@@ -71,6 +83,11 @@ Lines RowLines(unsigned height, unsigned width) {
 Lines ColumnLines(unsigned height, unsigned width) {
     return {static_cast<int64_t>(height), static_cast<int64_t>(width),
             4 * static_cast<int64_t>(width), 4};
+}
+
+// Adjacent lines are adjacent pixels: a column pass.
+bool AdjacentLines(const Lines& lines) {
+    return lines.lineStep == 4;
 }
 
 // Sizes above INT_MAX are negative ints handed in by a caller.
@@ -109,11 +126,15 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    static constexpr int kMaxBlocks = 4;
+    static constexpr int kMaxBlocks = 6;
     void* m_blocks[kMaxBlocks] = {};
     int m_count = 0;
     bool m_failed = false;
 };
+
+// Zero positions kept before and after the filter inputs of an extended line: the recursive
+// filter looks up to four positions back or ahead and starts from rest on both sides.
+constexpr int64_t kPad = 4;
 
 // A buffer of (count + 2 kPad) positions of `lanes` doubles whose pads are zero; returns the
 // address of position 0, or null.
@@ -137,10 +158,137 @@ void MirrorOffsets(int64_t* offsets, int64_t len, int64_t border, int64_t step) 
     }
 }
 
+// ---- gathering and writing a block of lines ----
+
+// Column blocks visit a new image row, and so a new memory page, for every position: the
+// hardware prefetchers do not follow such strides, so the rows kAhead positions on are requested
+// while a row is copied.
+constexpr int64_t kAhead = 16;
+
+inline void Prefetch(const unsigned char* p, size_t bytes, bool write) {
+    for (size_t b = 0; b < bytes; b += 64) {
+        if (write)
+            __builtin_prefetch(p + b, 1);
+        else
+            __builtin_prefetch(p + b, 0);
+    }
+}
+
+// Copies the `count` positions of the extended lines first .. first + n - 1 into `words`, P words
+// per position (position i, line g at words[i * P + g]); the words of missing lines are zero.
+void GatherWords(uint32_t* words, int P, const unsigned char* src, const Lines& lines,
+                 const int64_t* offsets, int64_t count, int64_t first, int n) {
+    if (AdjacentLines(lines)) {
+        const unsigned char* at = src + first * 4;
+        for (int64_t i = 0; i < count; ++i) {
+            if (i + kAhead < count)
+                Prefetch(at + offsets[i + kAhead], sizeof(uint32_t) * n, false);
+            std::memcpy(words + i * P, at + offsets[i], sizeof(uint32_t) * n);
+            std::memset(words + i * P + n, 0, sizeof(uint32_t) * (P - n));
+        }
+        return;
+    }
+    for (int g = 0; g < P; ++g) {
+        if (g >= n) {
+            for (int64_t i = 0; i < count; ++i)
+                words[i * P + g] = 0;
+            continue;
+        }
+        const unsigned char* line = src + (first + g) * lines.lineStep;
+        for (int64_t i = 0; i < count; ++i)
+            std::memcpy(words + i * P + g, line + offsets[i], sizeof(uint32_t));
+    }
+}
+
+// The same for the alpha bytes alone.
+void GatherAlphas(unsigned char* alphas, int P, const unsigned char* src, const Lines& lines,
+                  const int64_t* offsets, int64_t count, int64_t first, int n) {
+    if (AdjacentLines(lines)) {
+        const unsigned char* at = src + first * 4 + 3;
+        for (int64_t i = 0; i < count; ++i) {
+            const unsigned char* row = at + offsets[i];
+            unsigned char* out = alphas + i * P;
+            for (int g = 0; g < n; ++g)
+                out[g] = row[4 * g];
+            for (int g = n; g < P; ++g)
+                out[g] = 0;
+        }
+        return;
+    }
+    for (int g = 0; g < P; ++g) {
+        if (g >= n) {
+            for (int64_t i = 0; i < count; ++i)
+                alphas[i * P + g] = 0;
+            continue;
+        }
+        const unsigned char* line = src + (first + g) * lines.lineStep + 3;
+        for (int64_t i = 0; i < count; ++i)
+            alphas[i * P + g] = line[offsets[i]];
+    }
+}
+
+// Copies the staged results of a column block (len positions, P words each) into dst.
+void ScatterWords(unsigned char* dst, const uint32_t* staged, int P, const Lines& lines,
+                  int64_t first, int n) {
+    unsigned char* at = dst + first * 4;
+    for (int64_t p = 0; p < lines.len; ++p) {
+        if (p + kAhead < lines.len)
+            Prefetch(at + (p + kAhead) * lines.step, sizeof(uint32_t) * n, true);
+        std::memcpy(at + p * lines.step, staged + p * P, sizeof(uint32_t) * n);
+    }
+}
+
+// The same for alpha bytes: only the alpha byte of each dst pixel is written.
+void ScatterAlphas(unsigned char* dst, const unsigned char* staged, int P, const Lines& lines,
+                   int64_t first, int n) {
+    unsigned char* at = dst + first * 4 + 3;
+    for (int64_t p = 0; p < lines.len; ++p) {
+        unsigned char* row = at + p * lines.step;
+        const unsigned char* from = staged + p * P;
+        for (int g = 0; g < n; ++g)
+            row[4 * g] = from[g];
+    }
+}
+
+// The filter inputs of lines sub .. sub + G - 1 of a gathered block: per position 4 lanes per line,
+// blue, green, red weighted by the alpha of the same pixel, (c * a + 127) >> 8, and alpha.
+template <int G, class T>
+void WeightColour(T* x, const uint32_t* words, int P, int sub, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        const uint32_t* px = words + i * P + sub;
+        T* lanes = x + i * 4 * G;
+        for (int g = 0; g < G; ++g) {
+            const uint32_t w = px[g], a = w >> 24;
+            lanes[4 * g + 0] = static_cast<T>(((w & 255u) * a + 127u) >> 8);
+            lanes[4 * g + 1] = static_cast<T>((((w >> 8) & 255u) * a + 127u) >> 8);
+            lanes[4 * g + 2] = static_cast<T>((((w >> 16) & 255u) * a + 127u) >> 8);
+            lanes[4 * g + 3] = static_cast<T>(a);
+        }
+    }
+}
+
+// The alpha inputs of lines sub .. sub + G - 1 of a gathered block, G lanes per position.
+template <int G, class T>
+void AlphaInputs(T* x, const unsigned char* alphas, int P, int sub, int64_t count) {
+    for (int64_t i = 0; i < count; ++i)
+        for (int g = 0; g < G; ++g)
+            x[i * G + g] = static_cast<T>(alphas[i * P + sub + g]);
+}
+
 // ---- rounding of the results ----
 
 // (v + 0.5) truncated toward zero, clamped to 0..255. Clamping before the truncation gives the
 // same byte and keeps NaN (from degenerate sigmas) and huge values away from the conversion.
+inline Int2 AlphaBytes(Vec2 v) {
+    const Vec2 zero = {0.0, 0.0}, top = {255.0, 255.0};
+    Vec2 t = v + Splat(0.5);
+    t = t > zero ? t : zero;
+    t = t < top ? t : top;
+    return __builtin_convertvector(t, Int2);
+}
+
+// (v + 0.5) truncated toward zero, clamped to 0..255, one lane. Scalar clamps compile to single
+// min/max instructions where the vector form takes a compare and a blend.
 inline int AlphaByte(double v) {
     double t = v + 0.5;
     t = t > 0.0 ? t : 0.0;
@@ -148,103 +296,79 @@ inline int AlphaByte(double v) {
     return static_cast<int>(t);
 }
 
-// ---- gathering and writing a block of G lines ----
+// One colour byte from its filtered value: (v * 255 + floor(A / 2)) / A truncated and clamped
+// to 0..255, computed as AlphaDivision shows.
+inline uint32_t ColourByte(double v, double half, uint64_t magic) {
+    return AlphaDivision::Quotient(AlphaDivision::Numerator(v * 255.0 + half), magic);
+}
 
-// Start offsets of the lines first .. first + n - 1 of a block.
-template <int G> struct Block {
-    int64_t base[G];
-    int n;
+// Writes one colour pixel from its filtered lanes: alpha rounded, then blue, green and red divided
+// back by that alpha; a transparent pixel is 0 (which the division would give too, see
+// AlphaDivision, but the signs of the nearly zero sums of transparent areas would make the clamps
+// mispredict).
+inline void WriteColourPixel(unsigned char* px, Vec2 blueGreen, Vec2 redAlpha,
+                             const AlphaDivision& division) {
+    const int alpha = AlphaByte(redAlpha[1]);
+    uint32_t blue = 0, green = 0, red = 0;
+    if (alpha != 0) {
+        const double half = division.Half(alpha);
+        const uint64_t magic = division.Magic(alpha);
+        blue = ColourByte(blueGreen[0], half, magic);
+        green = ColourByte(blueGreen[1], half, magic);
+        red = ColourByte(redAlpha[0], half, magic);
+    }
+    px[0] = static_cast<unsigned char>(blue);
+    px[1] = static_cast<unsigned char>(green);
+    px[2] = static_cast<unsigned char>(red);
+    px[3] = static_cast<unsigned char>(alpha);
+}
 
-    Block(const Lines& lines, int64_t first) {
-        n = static_cast<int>(lines.count - first < G ? lines.count - first : G);
-        for (int g = 0; g < G; ++g)
-            base[g] = (first + (g < n ? g : 0)) * lines.lineStep;
+// Where the results of G lines go: pixel p of line g at line[g] + p * step. Row blocks point
+// into dst, column blocks into the staging buffer.
+template <int G> struct Outputs {
+    unsigned char* line[G];
+    int64_t step;
+    int n; // lines present
+
+    Outputs(unsigned char* dst, const Lines& lines, unsigned char* staged, int P, int64_t first,
+            int sub, int present, int bytesPerPixel) {
+        n = present < G ? present : G;
+        for (int g = 0; g < G; ++g) {
+            const int k = g < n ? g : 0;
+            line[g] = AdjacentLines(lines)
+                          ? staged + (sub + k) * bytesPerPixel
+                          : dst + (first + sub + k) * lines.lineStep + (bytesPerPixel == 1 ? 3 : 0);
+        }
+        step = AdjacentLines(lines) ? P * bytesPerPixel : lines.step;
     }
 };
 
-// Colour lanes 4g + 0..3 hold blue, green, red, alpha of line g; colour is weighted by the alpha
-// of the same source pixel, (c * a + 127) >> 8. Lanes of missing lines are zero.
-template <int G>
-void GatherColour(double* in, const unsigned char* src, const int64_t* offsets, int64_t count,
-                  const Block<G>& block) {
-    for (int64_t i = 0; i < count; ++i) {
-        const unsigned char* at = src + offsets[i];
-        double* x = in + i * 4 * G;
-        for (int g = 0; g < G; ++g) {
-            if (g < block.n) {
-                const unsigned char* px = at + block.base[g];
-                const uint32_t a = px[3];
-                x[4 * g + 0] = static_cast<double>((px[0] * a + 127) >> 8);
-                x[4 * g + 1] = static_cast<double>((px[1] * a + 127) >> 8);
-                x[4 * g + 2] = static_cast<double>((px[2] * a + 127) >> 8);
-                x[4 * g + 3] = static_cast<double>(a);
-            } else {
-                x[4 * g + 0] = x[4 * g + 1] = x[4 * g + 2] = x[4 * g + 3] = 0.0;
-            }
+// Colour results: lanes 4g .. 4g + 3 (vectors 2g, 2g + 1) are line g.
+template <int G> struct ColourWriter {
+    Outputs<G> out;
+    const AlphaDivision& division;
+
+    void operator()(int64_t p, const Vec2* v) const {
+        for (int g = 0; g < out.n; ++g)
+            WriteColourPixel(out.line[g] + p * out.step, v[2 * g], v[2 * g + 1], division);
+    }
+};
+
+// Alpha results: lane g is line g.
+template <int G> struct AlphaWriter {
+    Outputs<G> out;
+
+    void operator()(int64_t p, const Vec2* v) const {
+#pragma GCC unroll 16
+        for (int j = 0; j < G / 2; ++j) {
+            const Int2 a = AlphaBytes(v[j]);
+            if (2 * j < out.n)
+                out.line[2 * j][p * out.step] = static_cast<unsigned char>(a[0]);
+            if (2 * j + 1 < out.n)
+                out.line[2 * j + 1][p * out.step] = static_cast<unsigned char>(a[1]);
         }
     }
-}
-
-// Alpha (v + 0.5) truncated and clamped to 0..255; colour (v * 255 + A / 2) / A truncated and
-// clamped to 0..255, or 0 where A is 0. A pixel's lanes are divided as two pairs (blue, green and
-// red, alpha; the alpha quotient is dropped) with the divisor broadcast in registers. The division
-// stays: the result must be that of the double division, and a reciprocal with an exactness check
-// measured slower than the vector division here.
-template <int G>
-void WriteColour(unsigned char* dst, const double* v, int64_t len, int64_t step,
-                 const Block<G>& block) {
-    const Vec2 scale = {255.0, 255.0}, top = {255.0, 255.0}, zero = {0.0, 0.0};
-    for (int64_t p = 0; p < len; ++p) {
-        unsigned char* at = dst + p * step;
-        const double* value = v + p * 4 * G;
-        for (int g = 0; g < block.n; ++g) {
-            unsigned char* px = at + block.base[g];
-            const double* filtered = value + 4 * g;
-            const int alpha = AlphaByte(filtered[3]);
-            px[3] = static_cast<unsigned char>(alpha);
-            if (alpha == 0) {
-                px[0] = px[1] = px[2] = 0;
-                continue;
-            }
-            const double a = static_cast<double>(alpha), h = static_cast<double>(alpha >> 1);
-            const Vec2 divisor = {a, a}, half = {h, h};
-            Vec2 blueGreen = (Load(filtered) * scale + half) / divisor;
-            Vec2 redAlpha = (Load(filtered + 2) * scale + half) / divisor;
-            blueGreen = blueGreen > zero ? blueGreen : zero;
-            blueGreen = blueGreen < top ? blueGreen : top;
-            redAlpha = redAlpha > zero ? redAlpha : zero;
-            redAlpha = redAlpha < top ? redAlpha : top;
-            const Int2 bg = __builtin_convertvector(blueGreen, Int2);
-            const Int2 ra = __builtin_convertvector(redAlpha, Int2);
-            px[0] = static_cast<unsigned char>(bg[0]);
-            px[1] = static_cast<unsigned char>(bg[1]);
-            px[2] = static_cast<unsigned char>(ra[0]);
-        }
-    }
-}
-
-// Alpha lane g holds the alpha byte of line g.
-template <int G>
-void GatherAlpha(double* in, const unsigned char* src, const int64_t* offsets, int64_t count,
-                 const Block<G>& block) {
-    for (int64_t i = 0; i < count; ++i) {
-        const unsigned char* at = src + offsets[i] + 3;
-        double* x = in + i * G;
-        for (int g = 0; g < G; ++g)
-            x[g] = g < block.n ? static_cast<double>(at[block.base[g]]) : 0.0;
-    }
-}
-
-template <int G>
-void WriteAlpha(unsigned char* dst, const double* v, int64_t len, int64_t step,
-                const Block<G>& block) {
-    for (int64_t p = 0; p < len; ++p) {
-        unsigned char* at = dst + p * step + 3;
-        const double* value = v + p * G;
-        for (int g = 0; g < block.n; ++g)
-            at[block.base[g]] = static_cast<unsigned char>(AlphaByte(value[g]));
-    }
-}
+};
 
 // ---- the recursive filter ----
 
@@ -291,84 +415,139 @@ int64_t RecursiveBorder(double sigma, int64_t len) {
     return border <= 0 ? 1 : border;
 }
 
-// Filters the S positions of `in` (zero pads on both sides) in both directions for L lanes and
-// leaves y+ + y- in `causal` (whose kPad leading positions are zero). `ring` holds the last four
-// anticausal outputs (4 L doubles).
-template <int L>
-void RecursiveSweeps(const double* in, double* causal, double* ring, int64_t count,
-                     const RecursiveCoefficients& c) {
-    static_assert(L % 2 == 0, "lanes come in pairs");
-    // Broadcast once: read through the struct, every coefficient would be reloaded after each
-    // store (the stores might alias it).
-    const Vec2 n0 = {c.n0, c.n0}, n1 = {c.n1, c.n1}, n2 = {c.n2, c.n2}, n3 = {c.n3, c.n3};
-    const Vec2 m1 = {c.m1, c.m1}, m2 = {c.m2, c.m2}, m3 = {c.m3, c.m3}, m4 = {c.m4, c.m4};
-    const Vec2 d1 = {c.d1, c.d1}, d2 = {c.d2, c.d2}, d3 = {c.d3, c.d3}, d4 = {c.d4, c.d4};
-    for (int64_t n = 0; n < count; ++n) {
-        const double* x = in + n * L;
-        double* y = causal + n * L;
-        for (int j = 0; j < L; j += 2) {
-            const Vec2 v = n0 * Load(x + j) + n1 * Load(x - L + j) + n2 * Load(x - 2 * L + j) +
-                           n3 * Load(x - 3 * L + j) - d4 * Load(y - 4 * L + j) -
-                           d3 * Load(y - 3 * L + j) - d2 * Load(y - 2 * L + j) -
-                           d1 * Load(y - L + j);
-            Store(y + j, v);
+// Filters one group of lines, V vectors of lanes per position: x holds the `count` positions of
+// the extended lines, border + len <= count, and `work` has room for count positions. The causal
+// part runs forward from rest over positions 0 .. border + len - 1, the anticausal part backward
+// from rest over positions count - 1 .. border, and y+ + y- of pixel p goes to emit(p, vectors).
+//
+// Each part is split into its input sum (n0 x[n] + n1 x[n - 1] + n2 x[n - 2] + n3 x[n - 3], the
+// first terms of the recurrence, which depend on no output and run at full throughput) and the
+// feedback that follows it in the same order; the feedback loop needs only the four last outputs
+// and the four feedback coefficients in registers. The causal input sums fill work[0 .. end - 1]
+// and are replaced by y+; the anticausal ones fill work[end .. count - 1] and, below end, a
+// second slot per position laid after the causal values.
+template <int V, class Emit>
+void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, int64_t count,
+                    const RecursiveCoefficients& c, const Emit& emit) {
+    constexpr int L = 2 * V;
+    const int64_t end = border + len;
+    double* causal = work;              // positions 0 .. end - 1
+    double* anticausal = work + end * L; // positions border .. count - 1, at [n - border]
+    {
+        const Vec2 n0 = Splat(c.n0), n1 = Splat(c.n1), n2 = Splat(c.n2), n3 = Splat(c.n3);
+        const Vec2 m1 = Splat(c.m1), m2 = Splat(c.m2), m3 = Splat(c.m3), m4 = Splat(c.m4);
+        // x has kPad zero positions before position 0 and after position count - 1: the inputs
+        // beyond the ends, which count as zero.
+        for (int64_t n = 0; n < count; ++n) {
+#pragma GCC unroll 16
+            for (int j = 0; j < V; ++j) {
+                const double* p = x + n * L + 2 * j;
+                const Vec2 forward =
+                    n0 * Load(p) + n1 * Load(p - L) + n2 * Load(p - 2 * L) + n3 * Load(p - 3 * L);
+                const Vec2 backward = m1 * Load(p + L) + m2 * Load(p + 2 * L) +
+                                      m3 * Load(p + 3 * L) + m4 * Load(p + 4 * L);
+                if (n < end)
+                    Store(causal + n * L + 2 * j, forward);
+                if (n >= border)
+                    Store(anticausal + (n - border) * L + 2 * j, backward);
+            }
         }
     }
-    // Anticausal outputs n + 1 .. n + 4 sit in ring slots (n + k) & 3; y-[n] replaces y-[n + 4].
-    std::memset(ring, 0, sizeof(double) * 4 * L);
-    for (int64_t n = count - 1; n >= 0; --n) {
-        const double* x = in + n * L;
-        const double* y1 = ring + ((n + 1) & 3) * L;
-        const double* y2 = ring + ((n + 2) & 3) * L;
-        const double* y3 = ring + ((n + 3) & 3) * L;
-        double* y4 = ring + (n & 3) * L;
-        double* y = causal + n * L;
-        for (int j = 0; j < L; j += 2) {
-            const Vec2 v = m1 * Load(x + L + j) + m2 * Load(x + 2 * L + j) +
-                           m3 * Load(x + 3 * L + j) + m4 * Load(x + 4 * L + j) - d4 * Load(y4 + j) -
-                           d3 * Load(y3 + j) - d2 * Load(y2 + j) - d1 * Load(y1 + j);
-            Store(y4 + j, v);
-            Store(y + j, Load(y + j) + v);
+    const Vec2 d1 = Splat(c.d1), d2 = Splat(c.d2), d3 = Splat(c.d3), d4 = Splat(c.d4);
+    {
+        Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
+        for (int64_t n = 0; n < end; ++n) {
+#pragma GCC unroll 16
+            for (int j = 0; j < V; ++j) {
+                double* p = causal + n * L + 2 * j;
+                const Vec2 v = Load(p) - d4 * y4[j] - d3 * y3[j] - d2 * y2[j] - d1 * y1[j];
+                y4[j] = y3[j];
+                y3[j] = y2[j];
+                y2[j] = y1[j];
+                y1[j] = v;
+                Store(p, v);
+            }
         }
+    }
+    Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
+    for (int64_t n = count - 1; n >= end; --n) {
+#pragma GCC unroll 16
+        for (int j = 0; j < V; ++j) {
+            const Vec2 v = Load(anticausal + (n - border) * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
+                           d2 * y2[j] - d1 * y1[j];
+            y4[j] = y3[j];
+            y3[j] = y2[j];
+            y2[j] = y1[j];
+            y1[j] = v;
+        }
+    }
+    for (int64_t n = end - 1; n >= border; --n) {
+        Vec2 total[V];
+#pragma GCC unroll 16
+        for (int j = 0; j < V; ++j) {
+            const Vec2 v = Load(anticausal + (n - border) * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
+                           d2 * y2[j] - d1 * y1[j];
+            y4[j] = y3[j];
+            y3[j] = y2[j];
+            y2[j] = y1[j];
+            y1[j] = v;
+            total[j] = Load(causal + n * L + 2 * j) + v;
+        }
+        emit(n - border, total);
     }
 }
 
-template <int G>
+template <int G, int P>
 int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                         double sigma) {
+    static_assert(P % G == 0, "a block holds whole groups");
     constexpr int L = 4 * G;
     const int64_t border = RecursiveBorder(sigma, lines.len);
     const int64_t count = lines.len + 2 * border;
+    const bool staging = AdjacentLines(lines);
     WorkBuffers buffers;
     int64_t* offsets = buffers.Allocate<int64_t>(count);
-    double* in = AllocatePadded(buffers, count, L);
-    double* causal = AllocatePadded(buffers, count, L);
-    double* ring = buffers.Allocate<double>(4 * L);
+    uint32_t* words = buffers.Allocate<uint32_t>(count * P);
+    double* x = AllocatePadded(buffers, count, L);
+    double* work = buffers.Allocate<double>((count + lines.len) * L);
+    uint32_t* staged = staging ? buffers.Allocate<uint32_t>(lines.len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     const RecursiveCoefficients c = ComputeCoefficients(sigma);
+    const AlphaDivision division;
     MirrorOffsets(offsets, lines.len, border, lines.step);
-    for (int64_t first = 0; first < lines.count; first += G) {
-        const Block<G> block(lines, first);
-        GatherColour<G>(in, src, offsets, count, block);
-        RecursiveSweeps<L>(in, causal, ring, count, c);
-        WriteColour<G>(dst, causal + border * L, lines.len, lines.step, block);
+    for (int64_t first = 0; first < lines.count; first += P) {
+        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
+        GatherWords(words, P, src, lines, offsets, count, first, n);
+        for (int sub = 0; sub < n; sub += G) {
+            WeightColour<G>(x, words, P, sub, count);
+            const ColourWriter<G> writer{Outputs<G>(dst, lines,
+                                                    reinterpret_cast<unsigned char*>(staged), P,
+                                                    first, sub, n - sub, 4),
+                                         division};
+            RecursiveLines<2 * G>(x, work, border, lines.len, count, c, writer);
+        }
+        if (staging)
+            ScatterWords(dst, staged, P, lines, first, n);
     }
     return 0;
 }
 
 // The alpha passes read a one-pixel mirrored border; beyond it the filter starts from rest, so
 // alpha fades towards the ends as if the image were surrounded by transparent pixels.
-template <int G>
+template <int G, int P>
 int RecursiveAlphaPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                        double sigma, double* const* tables) {
+    static_assert(G % 2 == 0 && P % G == 0, "a block holds whole groups of lane pairs");
     constexpr int64_t border = 1;
     const int64_t count = lines.len + 2 * border;
+    const bool staging = AdjacentLines(lines);
     WorkBuffers buffers;
     int64_t* offsets = buffers.Allocate<int64_t>(count);
-    double* in = AllocatePadded(buffers, count, G);
-    double* causal = AllocatePadded(buffers, count, G);
-    double* ring = buffers.Allocate<double>(4 * G);
+    unsigned char* alphas = buffers.Allocate<unsigned char>(count * P);
+    double* x = AllocatePadded(buffers, count, G);
+    double* work = buffers.Allocate<double>((count + lines.len) * G);
+    unsigned char* staged = staging ? buffers.Allocate<unsigned char>(lines.len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     const RecursiveCoefficients c = ComputeCoefficients(sigma);
@@ -379,11 +558,17 @@ int RecursiveAlphaPass(unsigned char* dst, const unsigned char* src, const Lines
         for (int v = 0; v < 256; ++v)
             tables[t][v] = coefficients[t] * static_cast<double>(v);
     MirrorOffsets(offsets, lines.len, border, lines.step);
-    for (int64_t first = 0; first < lines.count; first += G) {
-        const Block<G> block(lines, first);
-        GatherAlpha<G>(in, src, offsets, count, block);
-        RecursiveSweeps<G>(in, causal, ring, count, c);
-        WriteAlpha<G>(dst, causal + border * G, lines.len, lines.step, block);
+    for (int64_t first = 0; first < lines.count; first += P) {
+        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
+        GatherAlphas(alphas, P, src, lines, offsets, count, first, n);
+        for (int sub = 0; sub < n; sub += G) {
+            AlphaInputs<G>(x, alphas, P, sub, count);
+            const AlphaWriter<G> writer{
+                Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
+            RecursiveLines<G / 2>(x, work, border, lines.len, count, c, writer);
+        }
+        if (staging)
+            ScatterAlphas(dst, staged, P, lines, first, n);
     }
     return 0;
 }
@@ -417,107 +602,139 @@ void ConvolutionWeights(double* w, int64_t r, double sigma) {
             w[k] /= s;
 }
 
-// Colour form: in holds the extended line with border r; each pair of inputs at distance k is
-// added first (integers, so exactly) and weighted once.
-template <int L>
-void ConvolveMirrored(const double* in, double* out, int64_t len, const double* w, int64_t r) {
-    constexpr int V = L / 2;
+// Colour form: x holds the extended lines with border r, V vectors of lanes per position; each
+// pair of inputs at distance k is added first (integers, so exactly) and weighted once.
+template <int V, class Emit>
+void ConvolveMirrored(const double* x, int64_t len, const double* w, int64_t r,
+                      const Emit& emit) {
+    constexpr int L = 2 * V;
     for (int64_t p = 0; p < len; ++p) {
-        const double* x = in + (p + r) * L;
+        const double* centre = x + (p + r) * L;
         Vec2 acc[V];
+        const Vec2 w0 = Splat(w[0]);
+#pragma GCC unroll 16
         for (int j = 0; j < V; ++j)
-            acc[j] = w[0] * Load(x + 2 * j);
+            acc[j] = w0 * Load(centre + 2 * j);
         for (int64_t k = 1; k <= r; ++k) {
-            const double* left = x - k * L;
-            const double* right = x + k * L;
+            const double* left = centre - k * L;
+            const double* right = centre + k * L;
+            const Vec2 wk = Splat(w[k]);
+#pragma GCC unroll 16
             for (int j = 0; j < V; ++j)
-                acc[j] = acc[j] + w[k] * (Load(left + 2 * j) + Load(right + 2 * j));
+                acc[j] = acc[j] + wk * (Load(left + 2 * j) + Load(right + 2 * j));
         }
-        for (int j = 0; j < V; ++j)
-            Store(out + p * L + 2 * j, acc[j]);
+        emit(p, acc);
     }
 }
 
 // Alpha form: samples outside the line contribute nothing and the weights are not renormalised.
-// in has r zero positions on both sides; adding a zero product to the non-negative sum leaves it
+// x has r zero positions on both sides; adding a zero product to the non-negative sum leaves it
 // unchanged, which is the same as skipping the sample.
-template <int L>
-void ConvolveZeroPadded(const double* in, double* out, int64_t len, const double* w, int64_t r) {
-    constexpr int V = L / 2;
+template <int V, class Emit>
+void ConvolveZeroPadded(const double* x, int64_t len, const double* w, int64_t r,
+                        const Emit& emit) {
+    constexpr int L = 2 * V;
     for (int64_t p = 0; p < len; ++p) {
-        const double* x = in + (p + r) * L;
+        const double* centre = x + (p + r) * L;
         Vec2 acc[V];
+        const Vec2 w0 = Splat(w[0]);
+#pragma GCC unroll 16
         for (int j = 0; j < V; ++j)
-            acc[j] = w[0] * Load(x + 2 * j);
+            acc[j] = w0 * Load(centre + 2 * j);
         for (int64_t k = 1; k <= r; ++k) {
-            const double* left = x - k * L;
-            const double* right = x + k * L;
+            const double* left = centre - k * L;
+            const double* right = centre + k * L;
+            const Vec2 wk = Splat(w[k]);
+#pragma GCC unroll 16
             for (int j = 0; j < V; ++j) {
-                acc[j] = acc[j] + w[k] * Load(left + 2 * j);
-                acc[j] = acc[j] + w[k] * Load(right + 2 * j);
+                acc[j] = acc[j] + wk * Load(left + 2 * j);
+                acc[j] = acc[j] + wk * Load(right + 2 * j);
             }
         }
-        for (int j = 0; j < V; ++j)
-            Store(out + p * L + 2 * j, acc[j]);
+        emit(p, acc);
     }
 }
 
-template <int G>
+template <int G, int P>
 int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                           double sigma) {
+    static_assert(P % G == 0, "a block holds whole groups");
     constexpr int L = 4 * G;
     const int64_t r = ConvolutionRadius(sigma, lines.len - 1);
     const int64_t count = lines.len + 2 * r;
+    const bool staging = AdjacentLines(lines);
     WorkBuffers buffers;
     double* w = buffers.Allocate<double>(r + 1);
     int64_t* offsets = buffers.Allocate<int64_t>(count);
-    double* in = buffers.Allocate<double>(count * L);
-    double* out = buffers.Allocate<double>(lines.len * L);
+    uint32_t* words = buffers.Allocate<uint32_t>(count * P);
+    double* x = buffers.Allocate<double>(count * L);
+    uint32_t* staged = staging ? buffers.Allocate<uint32_t>(lines.len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     ConvolutionWeights(w, r, sigma);
+    const AlphaDivision division;
     MirrorOffsets(offsets, lines.len, r, lines.step);
-    for (int64_t first = 0; first < lines.count; first += G) {
-        const Block<G> block(lines, first);
-        GatherColour<G>(in, src, offsets, count, block);
-        ConvolveMirrored<L>(in, out, lines.len, w, r);
-        WriteColour<G>(dst, out, lines.len, lines.step, block);
+    for (int64_t first = 0; first < lines.count; first += P) {
+        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
+        GatherWords(words, P, src, lines, offsets, count, first, n);
+        for (int sub = 0; sub < n; sub += G) {
+            WeightColour<G>(x, words, P, sub, count);
+            const ColourWriter<G> writer{Outputs<G>(dst, lines,
+                                                    reinterpret_cast<unsigned char*>(staged), P,
+                                                    first, sub, n - sub, 4),
+                                         division};
+            ConvolveMirrored<2 * G>(x, lines.len, w, r, writer);
+        }
+        if (staging)
+            ScatterWords(dst, staged, P, lines, first, n);
     }
     return 0;
 }
 
-template <int G>
+template <int G, int P>
 int ConvolutionAlphaPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                          double sigma) {
+    static_assert(G % 2 == 0 && P % G == 0, "a block holds whole groups of lane pairs");
     const int64_t r = ConvolutionRadius(sigma, lines.len);
     const int64_t count = lines.len + 2 * r;
+    const bool staging = AdjacentLines(lines);
     WorkBuffers buffers;
     double* w = buffers.Allocate<double>(r + 1);
     int64_t* offsets = buffers.Allocate<int64_t>(lines.len);
-    double* in = buffers.Allocate<double>(count * G);
-    double* out = buffers.Allocate<double>(lines.len * G);
+    unsigned char* alphas = buffers.Allocate<unsigned char>(lines.len * P);
+    double* x = buffers.Allocate<double>(count * G);
+    unsigned char* staged = staging ? buffers.Allocate<unsigned char>(lines.len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     ConvolutionWeights(w, r, sigma);
     MirrorOffsets(offsets, lines.len, 0, lines.step);
-    std::memset(in, 0, sizeof(double) * r * G);
-    std::memset(in + (r + lines.len) * G, 0, sizeof(double) * r * G);
-    for (int64_t first = 0; first < lines.count; first += G) {
-        const Block<G> block(lines, first);
-        GatherAlpha<G>(in + r * G, src, offsets, lines.len, block);
-        ConvolveZeroPadded<G>(in, out, lines.len, w, r);
-        WriteAlpha<G>(dst, out, lines.len, lines.step, block);
+    std::memset(x, 0, sizeof(double) * r * G);
+    std::memset(x + (r + lines.len) * G, 0, sizeof(double) * r * G);
+    for (int64_t first = 0; first < lines.count; first += P) {
+        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
+        GatherAlphas(alphas, P, src, lines, offsets, lines.len, first, n);
+        for (int sub = 0; sub < n; sub += G) {
+            AlphaInputs<G>(x + r * G, alphas, P, sub, lines.len);
+            const AlphaWriter<G> writer{
+                Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
+            ConvolveZeroPadded<G / 2>(x, lines.len, w, r, writer);
+        }
+        if (staging)
+            ScatterAlphas(dst, staged, P, lines, first, n);
     }
     return 0;
 }
 
-// Lines per block: enough lanes (16) to keep the vector units busy while each recursive step waits
-// for the previous one, few enough that a block's buffers stay small. Column blocks read G
-// adjacent pixels of every row: 16 contiguous bytes for colour, a 64-byte line for alpha.
-constexpr int kColourRows = 4;
-constexpr int kColourColumns = 4;
-constexpr int kAlphaRows = 8;
-constexpr int kAlphaColumns = 16;
+// Lines per group G and per block P. A colour group of one line is one pixel, two vectors, per
+// step, whose eight independent chains of products already fill the vector units; alpha groups
+// take eight lines (four vectors). Column blocks are strips of P adjacent columns: 64 bytes of
+// each row for colour, and for alpha 128 bytes, of which the pass reads the alpha bytes.
+constexpr int kColourGroup = 2;
+constexpr int kColourRowBlock = kColourGroup;
+constexpr int kColourColumnBlock = 32;
+constexpr int kAlphaGroup = 8;
+constexpr int kAlphaRowBlock = kAlphaGroup;
+constexpr int kAlphaColumnBlock = 32;
 
 } // namespace
 
@@ -526,7 +743,7 @@ int GaussianBlur::BlurX(unsigned char* dst, unsigned char* src, unsigned int hei
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return RecursiveColourPass<kColourRows>(dst, src, lines, sigma);
+    return RecursiveColourPass<kColourGroup, kColourRowBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurY(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -534,7 +751,7 @@ int GaussianBlur::BlurY(unsigned char* dst, unsigned char* src, unsigned int hei
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return RecursiveColourPass<kColourColumns>(dst, src, lines, sigma);
+    return RecursiveColourPass<kColourGroup, kColourColumnBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurXAlpha(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -546,7 +763,7 @@ int GaussianBlur::BlurXAlpha(unsigned char* dst, unsigned char* src, unsigned in
         return 0;
     double* const tables[8] = {tableN0, tableN1, tableN2, tableN3,
                                tableM1, tableM2, tableM3, tableM4};
-    return RecursiveAlphaPass<kAlphaRows>(dst, src, lines, sigma, tables);
+    return RecursiveAlphaPass<kAlphaGroup, kAlphaRowBlock>(dst, src, lines, sigma, tables);
 }
 
 int GaussianBlur::BlurYAlpha(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -558,7 +775,7 @@ int GaussianBlur::BlurYAlpha(unsigned char* dst, unsigned char* src, unsigned in
         return 0;
     double* const tables[8] = {tableN0, tableN1, tableN2, tableN3,
                                tableM1, tableM2, tableM3, tableM4};
-    return RecursiveAlphaPass<kAlphaColumns>(dst, src, lines, sigma, tables);
+    return RecursiveAlphaPass<kAlphaGroup, kAlphaColumnBlock>(dst, src, lines, sigma, tables);
 }
 
 int GaussianBlur::BlurXConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -566,7 +783,7 @@ int GaussianBlur::BlurXConv(unsigned char* dst, unsigned char* src, unsigned int
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionColourPass<kColourRows>(dst, src, lines, sigma);
+    return ConvolutionColourPass<kColourGroup, kColourRowBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurYConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -574,7 +791,7 @@ int GaussianBlur::BlurYConv(unsigned char* dst, unsigned char* src, unsigned int
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionColourPass<kColourColumns>(dst, src, lines, sigma);
+    return ConvolutionColourPass<kColourGroup, kColourColumnBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurXAlphaConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -582,7 +799,7 @@ int GaussianBlur::BlurXAlphaConv(unsigned char* dst, unsigned char* src, unsigne
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionAlphaPass<kAlphaRows>(dst, src, lines, sigma);
+    return ConvolutionAlphaPass<kAlphaGroup, kAlphaRowBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurYAlphaConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -590,7 +807,7 @@ int GaussianBlur::BlurYAlphaConv(unsigned char* dst, unsigned char* src, unsigne
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionAlphaPass<kAlphaColumns>(dst, src, lines, sigma);
+    return ConvolutionAlphaPass<kAlphaGroup, kAlphaColumnBlock>(dst, src, lines, sigma);
 }
 
 } // namespace ImageEffect

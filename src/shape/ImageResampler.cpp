@@ -273,6 +273,15 @@ inline void InterpolateLanes(Byte* out, const Byte* p, const Byte* q, float firs
     std::memcpy(out, result, lanes);
 }
 
+// Where both neighbours hold the same byte p the interpolation gives p back, so equal chunks are
+// copied. With wb = f in [0, 1) and wa = 1 - f rounded (|wa + wb - 1| <= 2^-25), the float sum
+// p wa + p wb (two rounded products, one rounded sum) lies within 255 x 3.5 x 2^-24 < 0.001 of p,
+// and rounding half up returns p. Flat areas of an image (transparent or opaque runs) are then
+// copies.
+template <size_t lanes> inline bool SameBytes(const Byte* a, const Byte* b) {
+    return std::memcmp(a, b, lanes) == 0;
+}
+
 // Resizes the first dstWidth columns of src (row stride srcWidth pixels) from srcHeight to
 // dstHeight rows, one destination row from two source rows.
 bool ResizeHeightLinear(Byte* dst, int dstWidth, int dstHeight, const Byte* src, int srcWidth,
@@ -295,8 +304,12 @@ bool ResizeHeightLinear(Byte* dst, int dstWidth, int dstHeight, const Byte* src,
             const float wa = span.firstWeight;
             const float wb = span.secondWeight;
             size_t k = 0;
-            for (; k + kChunkBytes <= outBytes; k += kChunkBytes)
-                InterpolateLanes<kChunkBytes>(out + k, a + k, b + k, wa, wb);
+            for (; k + kChunkBytes <= outBytes; k += kChunkBytes) {
+                if (SameBytes<kChunkBytes>(a + k, b + k))
+                    std::memcpy(out + k, a + k, kChunkBytes);
+                else
+                    InterpolateLanes<kChunkBytes>(out + k, a + k, b + k, wa, wb);
+            }
             for (; k < outBytes; ++k)
                 out[k] = Interpolate(a[k], b[k], wa, wb);
         }
@@ -356,7 +369,11 @@ bool ResizeWidthLinear(Byte* dst, int dstWidth, int rows, const Byte* src, int s
                             in + kBytesPerPixel * static_cast<size_t>(span.second), kBytesPerPixel);
             }
             const size_t x = kBytesPerPixel * i;
-            InterpolateWeighted<kChunkBytes>(out + x, a, b, &firstWeights[x], &secondWeights[x]);
+            if (SameBytes<kChunkBytes>(a, b))
+                std::memcpy(out + x, a, kChunkBytes);
+            else
+                InterpolateWeighted<kChunkBytes>(out + x, a, b, &firstWeights[x],
+                                                 &secondWeights[x]);
         }
         for (; i < pixels; ++i) {
             const LinearSpan& span = spans[i];

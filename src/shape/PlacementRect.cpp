@@ -10,6 +10,7 @@
 #include "imageeffect/Effector.h"
 #include "shape/ImageEffect.h"
 #include "shape/ImageEffectUtil.h"
+#include "shape/TransformedSize.h"
 #include "util/Degree.h"
 #include "util/MathUtil.h"
 
@@ -38,13 +39,8 @@ RectImpl<float> ImageEffectUtil::GetRect(const RectImpl<float>& bounds,
         r.x = static_cast<float>(r.x + std::cos(theta) * distance * fx);
         r.y = static_cast<float>(r.y + std::sin(theta) * distance * fy);
     }
-    const float bx = static_cast<float>(MathUtil::Ceil(blurRadius * fx));
-    const float by = static_cast<float>(MathUtil::Ceil(blurRadius * fy));
-    // r already has non-negative extents, so growing needs no normalising; 2 * b is exact.
-    r.x = r.x - bx;
-    r.width = r.width + 2.0f * bx;
-    r.y = r.y - by;
-    r.height = r.height + 2.0f * by;
+    // r has the non-negative extents of GetBounds, as growing it requires.
+    GrowByBlurMargin(r, blurRadius, pixelScale);
     return r;
 }
 

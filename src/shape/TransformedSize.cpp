@@ -14,18 +14,23 @@ using Quor::Type::RectImpl;
 using Quor::Util::Degree;
 using Quor::Util::MathUtil;
 
+void GrowByBlurMargin(RectImpl<float>& r, float blurRadius,
+                      const std::pair<float, float>& pixelScale) {
+    const float bx = static_cast<float>(MathUtil::Ceil(blurRadius * pixelScale.first));
+    const float by = static_cast<float>(MathUtil::Ceil(blurRadius * pixelScale.second));
+    r.x = r.x - bx;
+    r.width = r.width + 2.0f * bx;
+    r.y = r.y - by;
+    r.height = r.height + 2.0f * by;
+}
+
 TransformedSize GetTransformedSize(std::int64_t width, std::int64_t height, float scaleX,
                                    float scaleY, const Degree& skewX, const Degree& skewY,
                                    float blurRadius, const std::pair<float, float>& pixelScale) {
     const RectImpl<float> image = {true, 0.0f, 0.0f, static_cast<float>(width),
                                    static_cast<float>(height)};
     RectImpl<float> b = Effector::GetBounds(image, scaleX, scaleY, -skewX, -skewY, {0.0f, 0.0f});
-    const float bx = static_cast<float>(MathUtil::Ceil(blurRadius * pixelScale.first));
-    const float by = static_cast<float>(MathUtil::Ceil(blurRadius * pixelScale.second));
-    // GetBounds gives non-negative extents (or NaN, which stays NaN either way), so growing adds
-    // the two margins; 2 x b is exact in float.
-    b.width = b.width + 2.0f * bx;
-    b.height = b.height + 2.0f * by;
+    GrowByBlurMargin(b, blurRadius, pixelScale);
     return {MathUtil::Ceil(b.width), MathUtil::Ceil(b.height)};
 }
 

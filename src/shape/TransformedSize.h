@@ -2,7 +2,8 @@
 
 // Geometry shared by the effects that skew and scale the shape (outer shadow, reflections) and by
 // the queries that size their output beforehand: one function for the output size, so that the
-// effects and the queries cannot drift apart, and one for the returned offset.
+// effects and the queries cannot drift apart, one for the returned offset, and the blur margin
+// that the output size and the placement rectangles both add.
 
 #include "shape/ImageEffect.h"
 #include "type/RectImpl.h"
@@ -23,6 +24,13 @@ struct TransformedSize {
     int width;
     int height;
 };
+
+// Grows r by the blur margin Ceil(blurRadius x factor) of pixelScale on both sides of each axis
+// (x by the first factor, y by the second), computed through for any value: a negative margin
+// shrinks r. r is not normalised first, so its extents must be non-negative (as those of
+// Effector::GetBounds are) or NaN, which stays NaN; 2 x margin is exact in float.
+void GrowByBlurMargin(Quor::Type::RectImpl<float>& r, float blurRadius,
+                      const std::pair<float, float>& pixelScale);
 
 // The size of the image of width x height pixels after the skew by -skewX / -skewY and the scale
 // by scaleX / scaleY (Effector::GetBounds about (0, 0)), grown by Ceil(blurRadius x factor) of

@@ -2,8 +2,7 @@
 // std::bad_alloc with the vector exactly as it was and nothing leaked, and a run in which no
 // allocation failed gives the ordinary result (no failure is swallowed).
 
-#include "FailingAllocator.h"
-#include "support/PixelAssert.h"
+#include "VectorUnchanged.h"
 
 #include "shape/ImageEffect.h"
 
@@ -15,20 +14,11 @@
 #include <vector>
 
 using Quor::Shape::Render::ImageEffect;
-using QuorTest::FailingAllocator;
-using QuorTest::ForEachFailingAllocation;
-using QuorTest::SamePixels;
-using Image = std::vector<uint32_t>;
+using QuorTest::ExpectVectorUnchangedOnEveryFailure;
+using QuorTest::Image;
+using QuorTest::ShapeImage;
 
 namespace {
-
-Image ShapeImage(int width, int height) {
-    Image image(static_cast<size_t>(width) * height, 0x00123456u);
-    for (int y = height / 4; y < height - height / 4; ++y)
-        for (int x = width / 4; x < width - width / 4; ++x)
-            image[size_t(y) * width + x] = 0xFF000000u | uint32_t(x * 9 + y);
-    return image;
-}
 
 void CheckEveryAllocationFailure(int kind, const std::pair<float, float>& scale, int width,
                                  int height) {
@@ -39,28 +29,9 @@ void CheckEveryAllocationFailure(int kind, const std::pair<float, float>& scale,
     Image expected = input;
     ImageEffect().Bevel(expected, width, height, kind, scale);
 
-    Image pixels = input;
-    const uint32_t* data = pixels.data();
-    long failures = 0;
-    const auto check = [&](long k, bool threw) {
-        const std::string label = name + ", allocation " + std::to_string(k);
-        if (threw) {
-            ++failures;
-            EXPECT_EQ(FailingAllocator::OutstandingBytes(), 0) << label;
-            EXPECT_EQ(pixels.data(), data) << label;
-            EXPECT_TRUE(SamePixels(input, pixels, width, label));
-        } else {
-            // Only the new storage that the vector took is still held.
-            EXPECT_EQ(FailingAllocator::OutstandingBytes(),
-                      static_cast<long long>(pixels.capacity() * sizeof(uint32_t)))
-                << label;
-            EXPECT_TRUE(SamePixels(expected, pixels, width, label));
-        }
-    };
-    const long total = ForEachFailingAllocation(
-        [&] { ImageEffect().Bevel(pixels, width, height, kind, scale); }, check);
-    EXPECT_EQ(failures, total) << name << ": every failed allocation must come out";
-    EXPECT_GT(total, 1) << name;
+    ExpectVectorUnchangedOnEveryFailure(name, input, width, expected, [&](Image& pixels) {
+        ImageEffect().Bevel(pixels, width, height, kind, scale);
+    });
 }
 
 TEST(BevelAllocTest, EveryPresetLeavesTheVectorAsItWasOnEveryFailure) {

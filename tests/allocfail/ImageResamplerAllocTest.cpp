@@ -3,6 +3,7 @@
 
 #include "FailingAllocator.h"
 #include "shape/ImageEffectUtil.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using Quor::Shape::Render::ImageEffectUtil;
+using QuorTest::Bytes;
 using QuorTest::FailingAllocator;
 using QuorTest::ForEachFailingAllocation;
 using QuorTest::SamePixels;
@@ -22,18 +24,14 @@ using Status = ImageEffectUtil::ResampleStatus;
 
 namespace {
 
-unsigned char* Bytes(Image& image) { return reinterpret_cast<unsigned char*>(image.data()); }
-
 TEST(ImageResamplerAllocTest, ResizeIsWholeOrNotAtAll) {
     struct Case {
         const char* name;
         int srcWidth, srcHeight, dstWidth, dstHeight;
         bool usesTemporary;
     } cases[] = {
-        {"shrink both axes", 7, 5, 3, 2, true},
-        {"enlarge both axes", 3, 2, 7, 5, true},
-        {"taller and narrower", 4, 4, 2, 8, true},
-        {"width only", 4, 4, 8, 4, false},
+        {"shrink both axes", 7, 5, 3, 2, true},    {"enlarge both axes", 3, 2, 7, 5, true},
+        {"taller and narrower", 4, 4, 2, 8, true}, {"width only", 4, 4, 8, 4, false},
         {"height only", 4, 6, 4, 3, false},
     };
     for (const Case& c : cases) {
@@ -56,8 +54,7 @@ TEST(ImageResamplerAllocTest, ResizeIsWholeOrNotAtAll) {
                                                            Bytes(src), c.srcWidth, c.srcHeight);
             },
             [&](long k, bool threw) {
-                const std::string label = std::string(c.name) + ", allocation " +
-                                          std::to_string(k);
+                const std::string label = std::string(c.name) + ", allocation " + std::to_string(k);
                 EXPECT_EQ(FailingAllocator::OutstandingBytes(), 0) << label;
                 throws += threw;
                 if (threw || status == Status::OutOfMemory) {

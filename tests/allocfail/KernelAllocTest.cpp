@@ -124,8 +124,8 @@ std::vector<Case> Cases() {
         return Report::Silent;
     }));
     cases.push_back(InPlace("TentBlurXAlphaOnly", [=](unsigned int* p) {
-        ExtendedBinomialBlur::BlurXAlphaOnly(p, const_cast<unsigned int*>(s_Other.data()), w, h,
-                                             4, 0);
+        ExtendedBinomialBlur::BlurXAlphaOnly(p, const_cast<unsigned int*>(s_Other.data()), w, h, 4,
+                                             0);
         return Report::Silent;
     }));
     // The resampler: shrinking and enlarging, whole and by one axis.
@@ -139,33 +139,32 @@ std::vector<Case> Cases() {
             return Report::Silent;
         }));
         cases.push_back(IntoDestination("TryResampleImage " + s, words, [=](unsigned int* d) {
-            const auto status = ImageEffectUtil::TryResampleImage(
-                reinterpret_cast<unsigned char*>(d), size.first, size.second, Bytes(s_Source), w,
-                h);
+            const auto status =
+                ImageEffectUtil::TryResampleImage(reinterpret_cast<unsigned char*>(d), size.first,
+                                                  size.second, Bytes(s_Source), w, h);
             return status == ImageEffectUtil::ResampleStatus::Done ? Report::Success
                                                                    : Report::Failure;
         }));
     }
-    cases.push_back(IntoDestination("EnlargeHeight", static_cast<size_t>(w) * 20,
-                                    [=](unsigned int* d) {
-                                        ImageEffectUtil::EnlargeHeight(
-                                            reinterpret_cast<unsigned char*>(d), w, 20,
-                                            Bytes(s_Source), w, h);
-                                        return Report::Silent;
-                                    }));
-    cases.push_back(IntoDestination("EnlargeWidth", static_cast<size_t>(30) * h,
-                                    [=](unsigned int* d) {
-                                        ImageEffectUtil::EnlargeWidth(
-                                            reinterpret_cast<unsigned char*>(d), 30, h,
-                                            Bytes(s_Source), w, h);
-                                        return Report::Silent;
-                                    }));
+    cases.push_back(
+        IntoDestination("EnlargeHeight", static_cast<size_t>(w) * 20, [=](unsigned int* d) {
+            ImageEffectUtil::EnlargeHeight(reinterpret_cast<unsigned char*>(d), w, 20,
+                                           Bytes(s_Source), w, h);
+            return Report::Silent;
+        }));
+    cases.push_back(
+        IntoDestination("EnlargeWidth", static_cast<size_t>(30) * h, [=](unsigned int* d) {
+            ImageEffectUtil::EnlargeWidth(reinterpret_cast<unsigned char*>(d), 30, h,
+                                          Bytes(s_Source), w, h);
+            return Report::Silent;
+        }));
     cases.push_back(IntoDestination("Transform", 15 * 11, [=](unsigned int* d) {
         Effector::Transform(d, 15, 11, s_Source.data(), w, h, 1.2f, -0.9f, Degree(10.0f),
                             Degree(-5.0f), 0x00FFFFFFu, false);
         return Report::Silent;
     }));
-    cases.push_back({"Texturize", Words(3, 7u),
+    cases.push_back({"Texturize",
+                     Words(3, 7u),
                      [=](Words& b) {
                          return Bool(Effector::Texturize(b, 17, 13,
                                                          const_cast<unsigned int*>(s_Source.data()),
@@ -186,22 +185,20 @@ std::vector<Case> Cases() {
             return Bool(
                 Effector::EdgeDetect(p, w, h, static_cast<Effector::EdgeDetectType>(type), 20));
         }));
-    cases.push_back(InPlace("Difference", [=](unsigned int* p) {
-        return Bool(Effector::Difference(p, w, h, 8));
-    }));
-    cases.push_back(InPlace("BoxBlur", [=](unsigned int* p) {
-        return Bool(Effector::BoxBlur(p, p, w, h, 2));
-    }));
+    cases.push_back(InPlace(
+        "Difference", [=](unsigned int* p) { return Bool(Effector::Difference(p, w, h, 8)); }));
+    cases.push_back(InPlace(
+        "BoxBlur", [=](unsigned int* p) { return Bool(Effector::BoxBlur(p, p, w, h, 2)); }));
     cases.push_back(InPlace("BoxBlurHorizontal", [=](unsigned int* p) {
         return Bool(Effector::BoxBlurHorizontal(p, p, w, h, 3));
     }));
     cases.push_back(InPlace("BoxBlurVertical", [=](unsigned int* p) {
         return Bool(Effector::BoxBlurVertical(p, p, w, h, 2));
     }));
-    cases.push_back(InPlace("Transpose", [=](unsigned int* p) {
-        return Bool(Effector::Transpose(p, w, h));
-    }));
-    cases.push_back({"OffsetFilter", s_Source,
+    cases.push_back(
+        InPlace("Transpose", [=](unsigned int* p) { return Bool(Effector::Transpose(p, w, h)); }));
+    cases.push_back({"OffsetFilter",
+                     s_Source,
                      [=](Words& b) {
                          std::vector<PointImpl<int>> offsets(b.size(), PointImpl<int>{1, -1});
                          return Bool(Effector::OffsetFilter(b.data(), w, h, offsets));
@@ -211,35 +208,31 @@ std::vector<Case> Cases() {
         std::srand(5);
         return Bool(Effector::RandomJitter(p, w, h, 4));
     }));
-    cases.push_back(InPlace("Pixelate", [=](unsigned int* p) {
-        return Bool(Effector::Pixelate(p, w, h, 3, true));
-    }));
-    cases.push_back(InPlace("Median", [=](unsigned int* p) {
-        return Bool(Effector::Median(p, w, h, 3));
-    }));
-    cases.push_back(InPlace("OilPaint", [=](unsigned int* p) {
-        return Bool(Effector::OilPaint(p, w, h, 3, 5, 12));
-    }));
-    cases.push_back(InPlace("MeanShift", [=](unsigned int* p) {
-        return Bool(Effector::MeanShift(p, w, h, 2, 30));
-    }));
+    cases.push_back(InPlace(
+        "Pixelate", [=](unsigned int* p) { return Bool(Effector::Pixelate(p, w, h, 3, true)); }));
+    cases.push_back(
+        InPlace("Median", [=](unsigned int* p) { return Bool(Effector::Median(p, w, h, 3)); }));
+    cases.push_back(InPlace(
+        "OilPaint", [=](unsigned int* p) { return Bool(Effector::OilPaint(p, w, h, 3, 5, 12)); }));
+    cases.push_back(InPlace(
+        "MeanShift", [=](unsigned int* p) { return Bool(Effector::MeanShift(p, w, h, 2, 30)); }));
     cases.push_back(InPlace("EmbossGrid", [=](unsigned int* p) {
         return Bool(Effector::EmbossGrid(p, w, h, 4, 50, true));
     }));
-    cases.push_back(InPlace("Posterize", [=](unsigned int* p) {
-        return Bool(Effector::Posterize(p, w, h, 3, 4, 5));
-    }));
+    cases.push_back(InPlace(
+        "Posterize", [=](unsigned int* p) { return Bool(Effector::Posterize(p, w, h, 3, 4, 5)); }));
     cases.push_back(InPlace("Portrait from a copy", [=](unsigned int* p) {
         return Bool(Effector::Portrait(p, nullptr, w, h, 1.2f, 0.8f));
     }));
     cases.push_back(InPlace("MotionBlur in place", [=](unsigned int* p) {
         return Bool(Effector::MotionBlur(p, nullptr, w, h, 30, 5, true));
     }));
-    cases.push_back({"ArgbsToBgras", Words(2, 9u),
+    cases.push_back({"ArgbsToBgras",
+                     Words(2, 9u),
                      [=](Words& b) {
-                         ArgbsToBgras(b, reinterpret_cast<int*>(const_cast<unsigned int*>(
-                                             s_Source.data())),
-                                      static_cast<unsigned int>(s_Source.size()));
+                         ArgbsToBgras(
+                             b, reinterpret_cast<int*>(const_cast<unsigned int*>(s_Source.data())),
+                             static_cast<unsigned int>(s_Source.size()));
                          return Report::Silent;
                      },
                      {}});
@@ -275,22 +268,22 @@ TEST(KernelAllocTest, EveryFailureIsReportedWithTheBufferUnchanged) {
                 report = c.call(buffer);
             },
             [&](long, bool threw) {
-                runs.push_back({threw, report, buffer, buffer.data() != storage,
-                                buffer.capacity(), FailingAllocator::OutstandingBytes()});
+                runs.push_back({threw, report, buffer, buffer.data() != storage, buffer.capacity(),
+                                FailingAllocator::OutstandingBytes()});
                 buffer = c.input;
             });
         ASSERT_EQ(runs.size(), static_cast<size_t>(total) + 1) << c.name;
         EXPECT_GE(total, 1) << c.name << " allocates";
         for (long k = 1; k <= total; ++k) {
             const Run& r = runs[k - 1];
-            const std::string where = c.name + ", allocation " + std::to_string(k) + " of " +
-                                      std::to_string(total);
+            const std::string where =
+                c.name + ", allocation " + std::to_string(k) + " of " + std::to_string(total);
             EXPECT_EQ(r.outstanding, 0) << where << ": leaked";
             EXPECT_FALSE(r.moved) << where << ": storage replaced by a failed call";
             if (r.threw || r.report == Report::Failure) {
-                const bool documented = r.after == c.input || (!c.partial.empty() &&
-                                                               r.report == Report::Failure &&
-                                                               r.after == c.partial);
+                const bool documented =
+                    r.after == c.input ||
+                    (!c.partial.empty() && r.report == Report::Failure && r.after == c.partial);
                 EXPECT_TRUE(documented) << where << ": buffer changed by a failed call";
             } else if (r.report == Report::Silent) {
                 // A quiet kernel either finished or left the buffer alone.

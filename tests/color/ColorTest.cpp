@@ -4,6 +4,8 @@
 #include "color/Rgb.h"
 #include "color/ScRgb.h"
 
+#include "support/ColorValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@ using Quor::Shape::Render::Hsl;
 using Quor::Shape::Render::Rgb;
 using Quor::Shape::Render::ScRgb;
 using Quor::Util::Degree;
+using QuorTest::MakeHsl;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -151,12 +154,6 @@ TEST(ByteColours, CompareFieldByFieldAscending) {
 ScRgb MakeScRgb(float r, float g, float b) {
     ScRgb value;
     value.Init(r, g, b);
-    return value;
-}
-
-Hsl MakeHsl(float hue, float sat, float lum) {
-    Hsl value;
-    value.Init(Degree(hue), sat, lum);
     return value;
 }
 

@@ -1,5 +1,7 @@
 #include "color/ColorUtil.h"
 
+#include "support/ColorValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,12 +16,7 @@ using Quor::Shape::Render::Hsl;
 using Quor::Shape::Render::Rgb;
 using Quor::Shape::Render::ScRgb;
 using Quor::Util::Degree;
-
-Hsl MakeHsl(float hue, float sat, float lum) {
-    Hsl value;
-    value.Init(Degree(hue), sat, lum);
-    return value;
-}
+using QuorTest::MakeHsl;
 
 ::testing::AssertionResult SameRgb(const Rgb& expected, const Rgb& actual) {
     if (expected == actual)

@@ -13,7 +13,8 @@ namespace {
 
 // A buffer for one side of a placement: the claimed words, or one word when the size is empty
 // (such a side gives an empty overlap).
-bool MakeImage(QuorFuzz::FuzzInput& in, int& width, int& height, std::vector<unsigned int>& pixels) {
+bool MakeImage(QuorFuzz::FuzzInput& in, int& width, int& height,
+               std::vector<unsigned int>& pixels) {
     width = in.Size();
     height = in.Size();
     const long long words = QuorFuzz::BufferWords(width, height, false);
@@ -76,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 2: {
         const int x = in.Coordinate(), y = in.Coordinate();
-        QuorFuzz::Require(Effector::CopyAlphaImage(d, dstWidth, dstHeight, s, srcWidth,
-                                                   srcHeight, x, y, in.Word()) == 0);
+        QuorFuzz::Require(Effector::CopyAlphaImage(d, dstWidth, dstHeight, s, srcWidth, srcHeight,
+                                                   x, y, in.Word()) == 0);
         break;
     }
     case 3: {
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 4: {
         const int x = in.Coordinate();
-        QuorFuzz::Require(Effector::MaskAlphaImage(d, dstWidth, dstHeight, s, srcWidth,
-                                                   srcHeight, x, in.Coordinate()) == 0);
+        QuorFuzz::Require(Effector::MaskAlphaImage(d, dstWidth, dstHeight, s, srcWidth, srcHeight,
+                                                   x, in.Coordinate()) == 0);
         break;
     }
     default: {

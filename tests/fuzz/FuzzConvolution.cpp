@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int& w : m)
                 w = Weight(in);
             const int divisor = in.Flag() ? in.Coordinate() % 4 : Weight(in);
-            ConvolutionMatrix matrix(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8],
-                                     divisor, Weight(in));
+            ConvolutionMatrix matrix(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], divisor,
+                                     Weight(in));
             done = Effector::Convolute(pixels.data(), width, height, matrix);
             if (divisor == 0)
                 QuorFuzz::Require(!done);
@@ -79,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             float w[9];
             for (float& f : w)
                 f = in.Float(-300.0f, 300.0f);
-            const Quor::Util::Matrix3 window(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7],
-                                             w[8]);
+            const Quor::Util::Matrix3 window(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]);
             volatile int sink = matrix.GetCalc(window);
             (void)sink;
             return 0;

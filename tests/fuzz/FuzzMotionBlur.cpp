@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     default: {
-        const Quor::Type::PointImpl<float> point = {in.Float(-8.0f, 72.0f),
-                                                    in.Float(-8.0f, 72.0f)};
+        const Quor::Type::PointImpl<float> point = {in.Float(-8.0f, 72.0f), in.Float(-8.0f, 72.0f)};
         const bool null = in.Byte() == 5;
         volatile unsigned int sink =
             PixelUtil::GetBiLerpPixel(null ? nullptr : pixels.data(), width, height, point);

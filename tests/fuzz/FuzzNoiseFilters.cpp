@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             const unsigned int percent = in.Amount(120), grey1 = in.Amount(300),
                                grey2 = in.Amount(300);
-            done = Effector::RandomDot(pixels.data(), width, height, percent, grey1, grey2,
-                                       in.Flag());
+            done =
+                Effector::RandomDot(pixels.data(), width, height, percent, grey1, grey2, in.Flag());
             break;
         }
         case 4: {

@@ -27,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long long words = QuorFuzz::BufferWords(width, height, true);
     if (words < 0)
         return 0;
-    const bool refused =
-        width <= 0 || height <= 0 ||
-        static_cast<long long>(width) * height > std::numeric_limits<int>::max();
+    const bool refused = width <= 0 || height <= 0 ||
+                         static_cast<long long>(width) * height > std::numeric_limits<int>::max();
     std::vector<unsigned int> pixels = in.Pixels(words);
     const std::vector<unsigned int> before = pixels;
     unsigned int* p = pixels.data();

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Mean shift costs up to 100 iterations over a disc per pixel: smaller images there.
     const unsigned int width = in.Size(filter == 7 ? 16 : 64);
     const unsigned int height = in.Size(filter == 7 ? 16 : 64);
-    const long long words = QuorFuzz::BufferWords(width, height, false, filter == 7 ? 256 : 1 << 16);
+    const long long words =
+        QuorFuzz::BufferWords(width, height, false, filter == 7 ? 256 : 1 << 16);
     if (words < 0)
         return 0;
     std::srand(in.Word());
@@ -64,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 6: {
             const unsigned int windowWidth = in.Amount(12), windowHeight = in.Amount(12);
             const unsigned int levels = in.Amount(300);
-            done = Effector::OilPaint(pixels.data(), width, height, windowWidth, windowHeight,
-                                      levels);
+            done =
+                Effector::OilPaint(pixels.data(), width, height, windowWidth, windowHeight, levels);
             if (levels > 254)
                 QuorFuzz::Require(!done);
             break;

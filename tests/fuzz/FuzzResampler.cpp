@@ -27,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         switch (call) {
         case 0:
-            QuorFuzz::Require(
-                ImageEffectUtil::ResampleImage(d, dstWidth, dstHeight, s, srcWidth, srcHeight) ==
-                0);
+            QuorFuzz::Require(ImageEffectUtil::ResampleImage(d, dstWidth, dstHeight, s, srcWidth,
+                                                             srcHeight) == 0);
             break;
         case 1: {
             const auto status =
@@ -41,16 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 2:
             // Reads the first dstWidth columns of srcHeight rows: refused when srcWidth < dstWidth.
-            QuorFuzz::Require(
-                ImageEffectUtil::EnlargeHeight(d, dstWidth, dstHeight, s, srcWidth, srcHeight) ==
-                0);
+            QuorFuzz::Require(ImageEffectUtil::EnlargeHeight(d, dstWidth, dstHeight, s, srcWidth,
+                                                             srcHeight) == 0);
             if (srcWidth < dstWidth)
                 QuorFuzz::Require(dst == before);
             break;
         default:
             QuorFuzz::Require(
-                ImageEffectUtil::EnlargeWidth(d, dstWidth, dstHeight, s, srcWidth, srcHeight) ==
-                0);
+                ImageEffectUtil::EnlargeWidth(d, dstWidth, dstHeight, s, srcWidth, srcHeight) == 0);
             if (srcHeight < dstHeight)
                 QuorFuzz::Require(dst == before);
             break;

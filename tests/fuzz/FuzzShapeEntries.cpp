@@ -5,6 +5,8 @@
 
 #include "jni/ImageEffects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 
@@ -22,6 +24,27 @@ struct Arguments {
     float PixelScale() { return in.Float(-1.0f, 4.0f); }
     QuorFuzz::FuzzInput& in;
 };
+
+// The work of an effect grows with its lengths times the pixel scale (margins, layers, blurs).
+// Past what an allocation can hold (here max_allocation_size_mb) the call fails fast, by
+// refusal or std::bad_alloc; just below it a call on a tiny image may take seconds, which a
+// fixed-length fuzz run cannot afford. Such inputs are skipped.
+bool Affordable(float reach, float pixelScaleX, float pixelScaleY) {
+    for (const float scale : {pixelScaleX, pixelScaleY}) {
+        const double scaled = std::fabs(static_cast<double>(reach) * scale);
+        if (scaled > 1024.0 && scaled < 16777216.0)
+            return false;
+    }
+    return true;
+}
+
+// Effect images of up to 2^18 words, or beyond what an allocation can hold.
+bool AffordableImage(long long width, long long height) {
+    if (width <= 0 || height <= 0)
+        return true;
+    const double words = static_cast<double>(width) * static_cast<double>(height);
+    return words <= 262144.0 || words > 16777216.0;
+}
 
 bool Refused(int width, int height) {
     return width < 0 || height < 0 ||
@@ -42,14 +65,22 @@ void FuzzInPlace(QuorFuzz::FuzzInput& in, int entry) {
     bool threw = false;
     try {
         if (entry == 0) {
-            result = SoftEdge(p, width, height, a.Radius(), scaleX, scaleY);
+            const float radius = a.Radius();
+            if (!Affordable(radius, scaleX, scaleY))
+                return;
+            result = SoftEdge(p, width, height, radius, scaleX, scaleY);
         } else if (entry == 1) {
+            // The presets reach up to 10 pixels (band distances, blur radii).
+            if (!Affordable(10.0f, scaleX, scaleY))
+                return;
             result = Bevel2(p, width, height, in.Choice(7), scaleX, scaleY);
         } else {
             unsigned char c[4];
             for (auto& b : c)
                 b = in.Byte();
             const float blur = a.Radius(), direction = a.Angle(), distance = a.Distance();
+            if (!Affordable(std::max(std::fabs(blur), std::fabs(distance)), scaleX, scaleY))
+                return;
             result = InnerShadow(p, width, height, c[0], c[1], c[2], c[3], blur, direction,
                                  distance, scaleX, scaleY);
         }
@@ -101,30 +132,48 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
     Native::Type::pointf offset = {1.0f, 1.0f};
     try {
         if (entry == 3) {
-            offset = Glow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], a.Radius(), rectX, rectY,
-                 rectWidth, rectHeight, scaleX, scaleY);
+            const float radius = a.Radius();
+            if (!Affordable(radius, scaleX, scaleY) ||
+                !AffordableImage(GetGlowWidth(0, 0, rectWidth, rectHeight, radius),
+                                 GetGlowHeight(0, 0, rectWidth, rectHeight, radius)))
+                return;
+            offset = Glow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], radius, rectX, rectY,
+                          rectWidth, rectHeight, scaleX, scaleY);
         } else if (entry == 4) {
             const float blur = a.Radius(), direction = a.Angle(), distance = a.Distance();
             const int align = in.Choice(9);
             const float fx = a.Factor(), fy = a.Factor(), kx = a.Skew(), ky = a.Skew();
+            if (!Affordable(std::max(std::fabs(blur), std::fabs(distance)), scaleX, scaleY) ||
+                !AffordableImage(GetOuterShadowWidth(rectWidth, rectHeight, fx, fy, kx, ky, blur,
+                                                     scaleX, scaleY),
+                                 GetOuterShadowHeight(rectWidth, rectHeight, fx, fy, kx, ky, blur,
+                                                      scaleX, scaleY)))
+                return;
             offset = OuterShadow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], blur, direction,
-                        distance, align, fx, fy, kx, ky, in.Flag(), rectX, rectY, rectWidth,
-                        rectHeight, scaleX, scaleY);
+                                 distance, align, fx, fy, kx, ky, in.Flag(), rectX, rectY,
+                                 rectWidth, rectHeight, scaleX, scaleY);
         } else {
             const float blur = a.Radius(), direction = a.Angle(), distance = a.Distance();
             const int align = in.Choice(9);
-            const float startAlpha = a.Fraction(), startPos = a.Fraction(),
-                        endAlpha = a.Fraction(), endPos = a.Fraction(), fade = a.Angle();
+            const float startAlpha = a.Fraction(), startPos = a.Fraction(), endAlpha = a.Fraction(),
+                        endPos = a.Fraction(), fade = a.Angle();
             const float fx = a.Factor(), fy = a.Factor(), kx = a.Skew(), ky = a.Skew();
             const bool reserved = in.Flag();
+            if (!Affordable(std::max(std::fabs(blur), std::fabs(distance)), scaleX, scaleY) ||
+                !AffordableImage(GetOuterShadowWidth(rectWidth, rectHeight, fx, fy, kx, ky, blur,
+                                                     scaleX, scaleY),
+                                 GetOuterShadowHeight(rectWidth, rectHeight, fx, fy, kx, ky, blur,
+                                                      scaleX, scaleY)))
+                return;
             if (entry == 5)
                 offset = Reflection(d, s, dstWidth, dstHeight, blur, direction, distance, align,
-                           startAlpha, startPos, endAlpha, endPos, fade, fx, fy, kx, ky, reserved,
-                           rectX, rectY, rectWidth, rectHeight, scaleX, scaleY);
+                                    startAlpha, startPos, endAlpha, endPos, fade, fx, fy, kx, ky,
+                                    reserved, rectX, rectY, rectWidth, rectHeight, scaleX, scaleY);
             else
-                offset = ReflectionEx(d, s, dstWidth, dstHeight, blur, direction, distance, align,
-                             startAlpha, startPos, endAlpha, endPos, fade, fx, fy, kx, ky,
-                             reserved, rectX, rectY, rectWidth, rectHeight, scaleX, scaleY);
+                offset =
+                    ReflectionEx(d, s, dstWidth, dstHeight, blur, direction, distance, align,
+                                 startAlpha, startPos, endAlpha, endPos, fade, fx, fy, kx, ky,
+                                 reserved, rectX, rectY, rectWidth, rectHeight, scaleX, scaleY);
         }
     } catch (const std::bad_alloc&) {
     }

@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case 5: {
         const float endPos = in.Float(-0.5f, 1.5f);
-        const int h = GetReflectionHeight(width, height, endPos, scaleX, scaleY, skewX, skewY,
-                                          blur, pixelScaleX, pixelScaleY);
+        const int h = GetReflectionHeight(width, height, endPos, scaleX, scaleY, skewX, skewY, blur,
+                                          pixelScaleX, pixelScaleY);
         QuorFuzz::Require(h >= 0);
         g_sinkInt = h;
         break;

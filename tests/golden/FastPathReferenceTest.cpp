@@ -3,6 +3,7 @@
 // straightforward forms here are the plain per-pixel loops the fast ones must reproduce.
 
 #include "imageeffect/Effector.h"
+#include "shape/ImageEffectUtil.h"
 #include "support/PixelAssert.h"
 #include "util/Degree.h"
 #include "util/Transform2D.h"
@@ -75,20 +76,29 @@ float Uniform(uint32_t& state, float lo, float hi) {
 
 TEST(FastPathReference, TransformMatchesThePerPixelTest) {
     uint32_t state = 12345;
-    const float specialScales[] = {1.0f, -1.0f, 0.5f, 2.0f, 1e-4f, 3e4f, 0.0f, -0.0f};
+    // Scales near 1 give long runs of consecutive columns broken now and then.
+    const float specialScales[] = {1.0f, -1.0f, 0.5f, 2.0f,  1e-4f,  3e4f,
+                                   0.0f, -0.0f, 1.0f, 1.01f, 0.993f, -1.0003f};
     const float specialSkews[] = {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 270.0f, 359.0f};
     for (int trial = 0; trial < 600; ++trial) {
-        const unsigned sw = 1 + Next(state) % 40, sh = 1 + Next(state) % 40;
-        const unsigned dw = 1 + Next(state) % 70, dh = 1 + Next(state) % 50;
-        const bool special = trial % 4 == 0;
-        const float sx = special ? specialScales[Next(state) % 8] : Uniform(state, -3.0f, 3.0f);
-        const float sy = special ? specialScales[Next(state) % 8] : Uniform(state, -3.0f, 3.0f);
-        const float kx = trial % 3 == 0 ? 0.0f
-                         : special      ? specialSkews[Next(state) % 7]
-                                        : Uniform(state, -60.0f, 60.0f);
-        const float ky = trial % 5 == 0 ? 0.0f
-                         : special      ? specialSkews[Next(state) % 7]
-                                        : Uniform(state, -60.0f, 60.0f);
+        // Every fifth case has long rows, where the run ends fall far from the row's start and
+        // whole blocks of columns are copied.
+        const bool wide = trial % 10 == 9 || trial % 10 == 4;
+        const unsigned sw = wide ? 300 + Next(state) % 3000 : 1 + Next(state) % 40;
+        const unsigned sh = 1 + Next(state) % 40;
+        const unsigned dw = wide ? 500 + Next(state) % 3000 : 1 + Next(state) % 70;
+        const unsigned dh = 1 + Next(state) % 50;
+        // Drawn, not taken from the trial number, so that every kind of size meets every kind of
+        // map; a skew of the x axis of 0 (half the cases) keeps each row on one source row.
+        const bool special = Next(state) % 3 == 0;
+        const float sx = special ? specialScales[Next(state) % 12] : Uniform(state, -3.0f, 3.0f);
+        const float sy = special ? specialScales[Next(state) % 12] : Uniform(state, -3.0f, 3.0f);
+        const float kx = Next(state) % 3 == 0 ? 0.0f
+                         : special            ? specialSkews[Next(state) % 7]
+                                              : Uniform(state, -60.0f, 60.0f);
+        const float ky = Next(state) % 2 == 0 ? 0.0f
+                         : special            ? specialSkews[Next(state) % 7]
+                                              : Uniform(state, -60.0f, 60.0f);
         const bool prescaled = (trial & 1) != 0;
         Words src(static_cast<std::size_t>(sw) * sh);
         for (std::size_t i = 0; i < src.size(); ++i)
@@ -104,6 +114,116 @@ TEST(FastPathReference, TransformMatchesThePerPixelTest) {
                 std::to_string(sh) + " -> " + std::to_string(dw) + "x" + std::to_string(dh) +
                 " scale " + std::to_string(sx) + "," + std::to_string(sy) + " skew " +
                 std::to_string(kx) + "," + std::to_string(ky) + (prescaled ? " prescaled" : "")));
+    }
+}
+
+// ---- Resampler ----
+
+// One axis of the resampler over `lines` lines of `length` bytes spaced `step` bytes apart
+// (element k of line j at j x lineStep + k x step), byte by byte.
+void PlainAxis(unsigned char* dst, const unsigned char* src, int srcLength, int dstLength,
+               int lines, std::size_t step, std::size_t srcLineStep, std::size_t dstLineStep) {
+    const float ratio = static_cast<float>(srcLength) / static_cast<float>(dstLength);
+    for (int j = 0; j < lines; ++j) {
+        const unsigned char* in = src + j * srcLineStep;
+        unsigned char* out = dst + j * dstLineStep;
+        for (int i = 0; i < dstLength; ++i) {
+            unsigned value;
+            if (dstLength == srcLength) {
+                value = in[i * step];
+            } else if (dstLength < srcLength) {
+                const int start =
+                    std::min(static_cast<int>(ratio * static_cast<float>(i)), srcLength);
+                const int end =
+                    std::min(static_cast<int>(
+                                 std::ceil(static_cast<double>(ratio * static_cast<float>(i + 1)))),
+                             srcLength);
+                unsigned long long sum = 0;
+                for (int n = start; n < end; ++n)
+                    sum += in[n * step];
+                value = end > start
+                            ? static_cast<unsigned>(sum / static_cast<unsigned>(end - start))
+                            : 0u;
+            } else {
+                const float position = static_cast<float>(i) * ratio;
+                const int whole = static_cast<int>(position);
+                int first = srcLength - 1, second = srcLength - 1;
+                if (whole < srcLength) {
+                    first = whole;
+                    second = std::min(whole + 1, srcLength - 1);
+                }
+                const float f = position - static_cast<float>(first);
+                const unsigned char p = in[first * step], q = in[second * step];
+                if (first == second) {
+                    value = p;
+                } else {
+                    const float v = static_cast<float>(p) * (1.0f - f) + static_cast<float>(q) * f;
+                    value = static_cast<unsigned>(static_cast<int>(static_cast<double>(v) + 0.5));
+                }
+            }
+            out[i * step] = static_cast<unsigned char>(value);
+        }
+    }
+}
+
+// The height first (every byte column on its own), then the width, through a byte temporary.
+Words PlainResample(const Words& src, int sw, int sh, int dw, int dh) {
+    Words temporary(static_cast<std::size_t>(sw) * dh);
+    const auto* in = reinterpret_cast<const unsigned char*>(src.data());
+    auto* mid = reinterpret_cast<unsigned char*>(temporary.data());
+    PlainAxis(mid, in, sh, dh, 4 * sw, 4u * sw, 1, 1);
+    Words dst(static_cast<std::size_t>(dw) * dh);
+    auto* out = reinterpret_cast<unsigned char*>(dst.data());
+    for (int c = 0; c < 4; ++c)
+        PlainAxis(out + c, mid + c, sw, dw, dh, 4, 4u * sw, 4u * dw);
+    return dst;
+}
+
+// Images with flat areas (runs of equal words, as in shapes) beside noise, so that both the
+// copies of equal neighbours and the interpolation are reached.
+Words PatchyImage(int w, int h, uint32_t& state) {
+    Words image(static_cast<std::size_t>(w) * h);
+    // Neighbouring patches that differ in one byte only (the alpha, the top byte) matter most.
+    const uint32_t flat[] = {0x00000000u, 0xFFFFFFFFu, 0x00FFFFFFu,
+                             0x80FF0000u, 0x81FF0000u, Next(state)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int patch = ((x / 7) * 5 + (y / 5) * 3) % 8;
+            image[static_cast<std::size_t>(y) * w + x] =
+                patch < 6 ? flat[patch] : Next(state) * 2654435761u;
+        }
+    return image;
+}
+
+// One word almost everywhere, with one byte of about one pixel in eight changed: neighbours that
+// differ in a single byte at any position.
+Words SparseImage(int w, int h, uint32_t& state) {
+    Words image(static_cast<std::size_t>(w) * h, 0x80FF4020u);
+    for (uint32_t& word : image)
+        if (Next(state) % 8 == 0) {
+            const unsigned shift = 8 * (Next(state) % 4);
+            word = (word & ~(0xFFu << shift)) | ((Next(state) & 0xFFu) << shift);
+        }
+    return image;
+}
+
+TEST(FastPathReference, ResampleMatchesTheByteByByteForm) {
+    uint32_t state = 777;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int sw = 1 + static_cast<int>(Next(state) % 60),
+                  sh = 1 + static_cast<int>(Next(state) % 60);
+        const int dw = 1 + static_cast<int>(Next(state) % 130),
+                  dh = 1 + static_cast<int>(Next(state) % 130);
+        Words src = trial % 2 ? SparseImage(sw, sh, state) : PatchyImage(sw, sh, state);
+        const Words expected = PlainResample(src, sw, sh, dw, dh);
+        Words actual(expected.size(), 0x12345678u);
+        Quor::Shape::Render::ImageEffectUtil::ResampleImage(
+            reinterpret_cast<unsigned char*>(actual.data()), dw, dh,
+            reinterpret_cast<unsigned char*>(src.data()), sw, sh);
+        ASSERT_TRUE(QuorTest::SamePixels(
+            expected, actual, dw,
+            "trial " + std::to_string(trial) + ": " + std::to_string(sw) + "x" +
+                std::to_string(sh) + " -> " + std::to_string(dw) + "x" + std::to_string(dh)));
     }
 }
 

@@ -2,6 +2,7 @@
 // plain per-pixel referees for the table-driven fade and for the clipping of every kernel.
 
 #include "imageeffect/Effector.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 using Quor::ImageEffect::Effector;
 using Quor::Type::RectImpl;
+using QuorTest::Bytes;
 using QuorTest::SamePixels;
 using Image = std::vector<uint32_t>;
 
@@ -311,10 +313,6 @@ TEST(PlacementTest, InverseFillsAllOfDstButNotAnEmptyOne) {
 }
 
 // ---- Compositing ----
-
-unsigned char* Bytes(Image& image) {
-    return reinterpret_cast<unsigned char*>(image.data());
-}
 
 RectImpl<int> Rect(int x, int y, int width, int height) {
     return {true, x, y, width, height};

@@ -3,6 +3,7 @@
 
 #include "imageeffect/Effector.h"
 
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +20,10 @@ namespace {
 
 using Quor::ImageEffect::Effector;
 using Quor::Type::RectImpl;
+using QuorTest::Argb;
+using QuorTest::Draws;
+using QuorTest::Grey;
 using Image = std::vector<uint32_t>;
-
-constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return a << 24 | r << 16 | g << 8 | b;
-}
-
-uint32_t Grey(uint32_t level, uint32_t alpha = 255) {
-    return Argb(alpha, level, level, level);
-}
-
-// The first `count` values of rand() after srand(seed).
-std::vector<int> Draws(unsigned seed, std::size_t count) {
-    srand(seed);
-    std::vector<int> draws(count);
-    for (int& d : draws)
-        d = rand();
-    return draws;
-}
 
 // A small image whose channels span the whole byte range, alpha included.
 Image Mixed(unsigned count) {

@@ -2,6 +2,7 @@
 
 #include "imageeffect/Effector.h"
 
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,10 @@ namespace {
 
 using Quor::ImageEffect::Effector;
 using Quor::Type::PointImpl;
+using QuorTest::Argb;
+using QuorTest::Draws;
+using QuorTest::Grey;
 using Image = std::vector<uint32_t>;
-
-constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return a << 24 | r << 16 | g << 8 | b;
-}
 
 // width x height pixels, each with its own colour and alpha, so that any move shows.
 Image Distinct(unsigned width, unsigned height) {
@@ -41,15 +41,6 @@ template <class Target> Image Moved(const Image& source, unsigned width, Target 
                 (source[y * width + x] & 0xFF000000) | (source[t.y * width + t.x] & 0x00FFFFFF);
         }
     return out;
-}
-
-// The first `count` values of rand() after srand(seed).
-std::vector<int> Draws(unsigned seed, std::size_t count) {
-    srand(seed);
-    std::vector<int> draws(count);
-    for (int& d : draws)
-        d = rand();
-    return draws;
 }
 
 // ---- Refusals: false and the image untouched ----
@@ -239,11 +230,6 @@ TEST(EffectorCompareColors, SignOfTheLumaDifference) {
             << QuorTest::Hex(c.first) << " vs " << QuorTest::Hex(c.second);
 }
 
-// Greys of distinct luma (so that no sort order is left to the library), each with its own alpha.
-uint32_t Grey(uint32_t level, uint32_t alpha) {
-    return Argb(alpha, level, level, level);
-}
-
 TEST(EffectorMedian, WindowOneKeepsTheImage) {
     const Image original = Distinct(4, 3);
     Image image = original;
@@ -251,6 +237,8 @@ TEST(EffectorMedian, WindowOneKeepsTheImage) {
     EXPECT_TRUE(QuorTest::SamePixels(original, image, 4));
 }
 
+// The median fixtures below are greys of distinct luma (so that no sort order is left to the
+// library), each with its own alpha.
 TEST(EffectorMedian, WholeWordOfTheMiddleLuma) {
     // 3 x 3 greys: a bright centre among darker pixels.
     const Image original = {Grey(10, 1), Grey(40, 2),  Grey(20, 3), //

@@ -4,6 +4,7 @@
 
 #include "jni/EntryFrame.h"
 
+#include "jni/FakeJni.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
@@ -28,129 +29,14 @@ namespace {
 
 using Words = std::vector<unsigned int>;
 
-// A Java int[] as the stand-in holds it. Like HotSpot, GetIntArrayElements hands out a copy,
-// which a release with mode 0 commits to the array.
-struct FakeArray {
-    std::string name;
-    std::vector<jint> data;
-    bool failGet = false;
-    std::vector<std::vector<jint>*> handedOut;
-};
+using QuorTest::FakeJni::FakeArray;
 
-// The stand-in virtual machine: records every call as a line, and every call made while an
-// exception was pending that JNI does not allow then.
-struct FakeVm {
-    std::vector<std::string> calls;
-    std::vector<std::string> callsWithPendingException;
-    std::string pending; // class name of the pending exception, empty when none
-
-    void Record(const std::string& call, bool allowedWithPending = false) {
-        calls.push_back(call);
-        if (!pending.empty() && !allowedWithPending)
-            callsWithPendingException.push_back(call);
-    }
-};
-
-FakeVm* g_vm = nullptr;
-
-FakeArray& Array(jarray handle) {
-    return *reinterpret_cast<FakeArray*>(handle);
-}
-
-jsize JNICALL FakeGetArrayLength(JNIEnv*, jarray array) {
-    g_vm->Record("length " + Array(array).name);
-    return static_cast<jsize>(Array(array).data.size());
-}
-
-jint* JNICALL FakeGetIntArrayElements(JNIEnv*, jintArray array, jboolean* isCopy) {
-    FakeArray& a = Array(array);
-    g_vm->Record(std::string("get ") + a.name + (isCopy == nullptr ? "" : " with is-copy"));
-    if (a.failGet) {
-        g_vm->pending = "java/lang/OutOfMemoryError";
-        return nullptr;
-    }
-    auto* copy = new std::vector<jint>(a.data);
-    copy->push_back(0); // never empty, so that data() is never null
-    a.handedOut.push_back(copy);
-    return copy->data();
-}
-
-void JNICALL FakeReleaseIntArrayElements(JNIEnv*, jintArray array, jint* elements, jint mode) {
-    FakeArray& a = Array(array);
-    g_vm->Record("release " + a.name + " " + std::to_string(mode), true);
-    for (auto it = a.handedOut.begin(); it != a.handedOut.end(); ++it) {
-        if ((*it)->data() != elements)
-            continue;
-        if (mode == 0)
-            a.data.assign((*it)->begin(), (*it)->end() - 1);
-        delete *it;
-        a.handedOut.erase(it);
-        return;
-    }
-    ADD_FAILURE() << "release of elements not handed out for " << a.name;
-}
-
-jclass JNICALL FakeFindClass(JNIEnv*, const char* name) {
-    g_vm->Record(std::string("find ") + name);
-    return reinterpret_cast<jclass>(new std::string(name));
-}
-
-jint JNICALL FakeThrowNew(JNIEnv*, jclass type, const char*) {
-    const std::string& name = *reinterpret_cast<std::string*>(type);
-    g_vm->Record("throw " + name);
-    g_vm->pending = name;
-    return 0;
-}
-
-jboolean JNICALL FakeExceptionCheck(JNIEnv*) {
-    return g_vm->pending.empty() ? JNI_FALSE : JNI_TRUE;
-}
-
-void JNICALL FakeDeleteLocalRef(JNIEnv*, jobject object) {
-    g_vm->Record("delete", true);
-    delete reinterpret_cast<std::string*>(object);
-}
-
-class EntryFrameTest : public ::testing::Test {
+class EntryFrameTest : public QuorTest::FakeJni::FakeJniTest {
 protected:
-    EntryFrameTest() {
-        table.GetArrayLength = FakeGetArrayLength;
-        table.GetIntArrayElements = FakeGetIntArrayElements;
-        table.ReleaseIntArrayElements = FakeReleaseIntArrayElements;
-        table.FindClass = FakeFindClass;
-        table.ThrowNew = FakeThrowNew;
-        table.ExceptionCheck = FakeExceptionCheck;
-        table.DeleteLocalRef = FakeDeleteLocalRef;
-        env.functions = &table;
-        g_vm = &vm;
-    }
-    ~EntryFrameTest() override {
-        EXPECT_TRUE(vm.callsWithPendingException.empty())
-            << "JNI call with an exception pending: " << vm.callsWithPendingException.front();
-        g_vm = nullptr;
-    }
-
-    static jintArray Handle(FakeArray& array) { return reinterpret_cast<jintArray>(&array); }
-
-    static FakeArray Make(const std::string& name, const Words& words) {
-        FakeArray array;
-        array.name = name;
-        array.data.assign(words.begin(), words.end());
-        return array;
-    }
-
-    static Words WordsOf(const FakeArray& array) {
-        return Words(array.data.begin(), array.data.end());
-    }
-
     // Every element buffer handed out was released with mode 0.
     static void ExpectAllReleased(const FakeArray& array) {
         EXPECT_TRUE(array.handedOut.empty()) << array.name << " still held";
     }
-
-    JNINativeInterface_ table{};
-    JNIEnv env{};
-    FakeVm vm;
 };
 
 const auto kInvert = [](Words& image) {

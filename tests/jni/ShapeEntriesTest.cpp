@@ -7,6 +7,7 @@
 #include "jni/ImageEffects.h"
 
 #include "color/Color.h"
+#include "jni/FakeJni.h"
 #include "shape/ImageEffect.h"
 #include "support/PixelAssert.h"
 #include "util/Degree.h"
@@ -307,139 +308,9 @@ Words FlatGlow(EffectOffset& offset) {
 
 // ---- The Java two-array frame, through a stand-in virtual machine ----
 
-// A Java int[] as the stand-in holds it. Like HotSpot, GetIntArrayElements hands out a copy,
-// which a release with mode 0 commits to the array.
-struct FakeArray {
-    std::string name;
-    std::vector<jint> data;
-    bool failGet = false;
-    std::vector<std::vector<jint>*> handedOut;
-};
+using QuorTest::FakeJni::FakeArray;
 
-struct FakeVm {
-    std::vector<std::string> calls;
-    std::vector<std::string> callsWithPendingException;
-    std::string pending;
-    bool failNewArray = false;
-    std::vector<FakeArray*> created;
-
-    void Record(const std::string& call, bool allowedWithPending = false) {
-        calls.push_back(call);
-        if (!pending.empty() && !allowedWithPending)
-            callsWithPendingException.push_back(call);
-    }
-    ~FakeVm() {
-        for (FakeArray* array : created)
-            delete array;
-    }
-};
-
-FakeVm* g_vm = nullptr;
-
-FakeArray& Array(jarray handle) {
-    return *reinterpret_cast<FakeArray*>(handle);
-}
-
-jsize JNICALL FakeGetArrayLength(JNIEnv*, jarray array) {
-    g_vm->Record("length " + Array(array).name);
-    return static_cast<jsize>(Array(array).data.size());
-}
-
-jint* JNICALL FakeGetIntArrayElements(JNIEnv*, jintArray array, jboolean* isCopy) {
-    FakeArray& a = Array(array);
-    g_vm->Record(std::string("get ") + a.name + (isCopy == nullptr ? "" : " with is-copy"));
-    if (a.failGet) {
-        g_vm->pending = "java/lang/OutOfMemoryError";
-        return nullptr;
-    }
-    auto* copy = new std::vector<jint>(a.data);
-    copy->push_back(0); // never empty, so that data() is never null
-    a.handedOut.push_back(copy);
-    return copy->data();
-}
-
-void JNICALL FakeReleaseIntArrayElements(JNIEnv*, jintArray array, jint* elements, jint mode) {
-    FakeArray& a = Array(array);
-    g_vm->Record("release " + a.name + " " + std::to_string(mode), true);
-    for (auto it = a.handedOut.begin(); it != a.handedOut.end(); ++it) {
-        if ((*it)->data() != elements)
-            continue;
-        if (mode == 0)
-            a.data.assign((*it)->begin(), (*it)->end() - 1);
-        delete *it;
-        a.handedOut.erase(it);
-        return;
-    }
-    ADD_FAILURE() << "release of elements not handed out for " << a.name;
-}
-
-jintArray JNICALL FakeNewIntArray(JNIEnv*, jsize length) {
-    g_vm->Record("new " + std::to_string(length));
-    if (g_vm->failNewArray) {
-        g_vm->pending = "java/lang/OutOfMemoryError";
-        return nullptr;
-    }
-    auto* array = new FakeArray{"result", std::vector<jint>(length, 0x7777), false, {}};
-    g_vm->created.push_back(array);
-    return reinterpret_cast<jintArray>(array);
-}
-
-jclass JNICALL FakeFindClass(JNIEnv*, const char* name) {
-    g_vm->Record(std::string("find ") + name);
-    return reinterpret_cast<jclass>(new std::string(name));
-}
-
-jint JNICALL FakeThrowNew(JNIEnv*, jclass type, const char*) {
-    const std::string& name = *reinterpret_cast<std::string*>(type);
-    g_vm->Record("throw " + name);
-    g_vm->pending = name;
-    return 0;
-}
-
-jboolean JNICALL FakeExceptionCheck(JNIEnv*) {
-    return g_vm->pending.empty() ? JNI_FALSE : JNI_TRUE;
-}
-
-void JNICALL FakeDeleteLocalRef(JNIEnv*, jobject object) {
-    g_vm->Record("delete", true);
-    delete reinterpret_cast<std::string*>(object);
-}
-
-class TwoArrayFrameTest : public ::testing::Test {
-protected:
-    TwoArrayFrameTest() {
-        table.GetArrayLength = FakeGetArrayLength;
-        table.GetIntArrayElements = FakeGetIntArrayElements;
-        table.ReleaseIntArrayElements = FakeReleaseIntArrayElements;
-        table.NewIntArray = FakeNewIntArray;
-        table.FindClass = FakeFindClass;
-        table.ThrowNew = FakeThrowNew;
-        table.ExceptionCheck = FakeExceptionCheck;
-        table.DeleteLocalRef = FakeDeleteLocalRef;
-        env.functions = &table;
-        g_vm = &vm;
-    }
-    ~TwoArrayFrameTest() override {
-        EXPECT_TRUE(vm.callsWithPendingException.empty())
-            << "JNI call with an exception pending: " << vm.callsWithPendingException.front();
-        for (FakeArray* array : vm.created)
-            EXPECT_TRUE(array->handedOut.empty()) << "result array still held";
-        g_vm = nullptr;
-    }
-
-    static jintArray Handle(FakeArray& array) { return reinterpret_cast<jintArray>(&array); }
-    static FakeArray Make(const std::string& name, const Words& words) {
-        return FakeArray{name, std::vector<jint>(words.begin(), words.end()), false, {}};
-    }
-    static Words WordsOf(const FakeArray& array) {
-        return Words(array.data.begin(), array.data.end());
-    }
-    static Words WordsOf(jintArray array) { return WordsOf(Array(array)); }
-
-    JNINativeInterface_ table{};
-    JNIEnv env{};
-    FakeVm vm;
-};
+using TwoArrayFrameTest = QuorTest::FakeJni::FakeJniTest;
 
 // A stand-in effect: doubles the image and reports (-12, 7).
 const auto kDoubling = [](Words& image) {

@@ -4,6 +4,7 @@
 // and place of the inner copy of the two inner presets.
 
 #include "support/PixelAssert.h"
+#include "support/VectorSnapshot.h"
 
 #include "imageeffect/Effector.h"
 #include "shape/BevelPass.h"
@@ -30,6 +31,7 @@ using Quor::Shape::Render::EffectOffset;
 using Quor::Shape::Render::ImageEffect;
 using QuorTest::Hex;
 using QuorTest::SamePixels;
+using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 using Scale = std::pair<float, float>;
 
@@ -187,12 +189,11 @@ TEST(BevelTest, KindsOutsideTheTableChangeNothing) {
     const Image input = ShapeImage(24, 20, 4);
     for (int kind : {0, 3, 7, -1, INT_MIN, INT_MAX}) {
         Image pixels = input;
-        const uint32_t* data = pixels.data();
+        const VectorSnapshot before(pixels);
         const EffectOffset offset = ImageEffect().Bevel(pixels, 24, 20, kind, {1, 1});
         EXPECT_EQ(offset.x, 0);
         EXPECT_EQ(offset.y, 0);
-        EXPECT_EQ(pixels.data(), data) << "kind " << kind;
-        EXPECT_TRUE(SamePixels(input, pixels, 24, "kind " + std::to_string(kind)));
+        EXPECT_TRUE(before.Unchanged(pixels, 24, "kind " + std::to_string(kind)));
     }
 }
 
@@ -236,12 +237,11 @@ TEST(BevelTest, RefusalsLeaveTheVectorAsItWas) {
             const std::string label = std::string(preset.name) + ", " + c.name;
             Image input(shape.begin(), shape.begin() + static_cast<long>(c.words));
             Image pixels = input;
-            const uint32_t* data = pixels.data();
+            const VectorSnapshot before(pixels);
             const EffectOffset offset = RunPreset(preset, pixels, c.width, c.height, c.scale);
             EXPECT_EQ(offset.x, 0) << label;
             EXPECT_EQ(offset.y, 0) << label;
-            EXPECT_EQ(pixels.data(), data) << label;
-            EXPECT_TRUE(SamePixels(input, pixels, 24, label));
+            EXPECT_TRUE(before.Unchanged(pixels, 24, label));
         }
 }
 
@@ -316,11 +316,10 @@ TEST(BevelTest, GentleGradientWithNoInnerCopyAndNoMarginChangesNothing) {
     for (const auto& size : sizes) {
         const Image input = ShapeImage(size[0], size[1], 0);
         Image pixels = input;
-        const uint32_t* data = pixels.data();
+        const VectorSnapshot before(pixels);
         ImageEffect().BevelGentleGradient(pixels, size[0], size[1], {0, 0});
-        EXPECT_EQ(pixels.data(), data);
-        EXPECT_TRUE(SamePixels(input, pixels, size[0],
-                               std::to_string(size[0]) + " x " + std::to_string(size[1])));
+        EXPECT_TRUE(before.Unchanged(pixels, size[0],
+                                     std::to_string(size[0]) + " x " + std::to_string(size[1])));
     }
 }
 

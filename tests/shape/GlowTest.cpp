@@ -6,7 +6,9 @@
 #include "imageeffect/Effector.h"
 #include "shape/ImageEffect.h"
 #include "shape/ImageEffectUtil.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
+#include "support/VectorSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +26,12 @@ using Quor::Shape::Render::EffectOffset;
 using Quor::Shape::Render::ImageEffect;
 using Quor::Shape::Render::ImageEffectUtil;
 using Quor::Type::RectImpl;
+using QuorTest::Bytes;
 using QuorTest::SamePixels;
+using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 
 namespace {
-
-unsigned char* Bytes(Image& image) {
-    return reinterpret_cast<unsigned char*>(image.data());
-}
 
 // An opaque red disc with a soft rim in a transparent field whose colour bytes are not zero.
 Image ShapeImage(int width, int height) {
@@ -151,12 +151,10 @@ TEST(GlowTest, RefusedInputLeavesTheVectorUntouched) {
         pixels.resize(c.words);
         if (c.words == 0)
             pixels.shrink_to_fit();
-        const Image before = pixels;
-        const uint32_t* data = pixels.data();
+        const VectorSnapshot before(pixels);
         const EffectOffset offset =
             RunGlow(pixels, c.width, c.height, kBlue, c.radius, kShape, c.scale);
-        EXPECT_EQ(pixels.data(), data) << c.name;
-        EXPECT_TRUE(SamePixels(before, pixels, 20, c.name));
+        EXPECT_TRUE(before.Unchanged(pixels, 20, c.name));
         EXPECT_EQ(offset.x, 0) << c.name;
         EXPECT_EQ(offset.y, 0) << c.name;
     }
@@ -280,12 +278,10 @@ TEST(GlowTest, SizesBeyondAnIntImageThrowWithTheVectorUntouched) {
     };
     for (const Case& c : cases) {
         Image pixels = ShapeImage(20, 10);
-        const Image before = pixels;
-        const uint32_t* data = pixels.data();
+        const VectorSnapshot before(pixels);
         EXPECT_THROW(RunGlow(pixels, 20, 10, kBlue, c.radius, kShape, c.scale), std::bad_alloc)
             << c.name;
-        EXPECT_EQ(pixels.data(), data) << c.name;
-        EXPECT_TRUE(SamePixels(before, pixels, 20, c.name));
+        EXPECT_TRUE(before.Unchanged(pixels, 20, c.name));
     }
 }
 

@@ -2,6 +2,7 @@
 // resamples one gathered column or row at a time through a full temporary, and the refusals.
 
 #include "shape/ImageEffectUtil.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 #include "util/MathUtil.h"
 
@@ -15,15 +16,12 @@
 #include <vector>
 
 using Quor::Shape::Render::ImageEffectUtil;
+using QuorTest::Bytes;
 using QuorTest::SamePixels;
 using Image = std::vector<uint32_t>;
 using Status = ImageEffectUtil::ResampleStatus;
 
 namespace {
-
-unsigned char* Bytes(Image& image) {
-    return reinterpret_cast<unsigned char*>(image.data());
-}
 
 Image RandomImage(int width, int height, uint32_t seed) {
     std::mt19937 random(seed);

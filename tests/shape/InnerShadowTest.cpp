@@ -7,7 +7,9 @@
 #include "imageeffect/Effector.h"
 #include "shape/ImageEffect.h"
 #include "shape/ImageEffectUtil.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
+#include "support/VectorSnapshot.h"
 #include "util/Degree.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +29,12 @@ using Quor::Shape::Render::ImageEffect;
 using Quor::Shape::Render::ImageEffectUtil;
 using Quor::Type::RectImpl;
 using Quor::Util::Degree;
+using QuorTest::Bytes;
 using QuorTest::SamePixels;
+using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 
 namespace {
-
-unsigned char* Bytes(Image& image) {
-    return reinterpret_cast<unsigned char*>(image.data());
-}
 
 EffectOffset RunInnerShadow(Image& pixels, unsigned width, unsigned height, Color color,
                             float blurRadius, float direction, float distance,
@@ -319,14 +319,12 @@ TEST(InnerShadowTest, RefusalsLeaveTheVectorAsItWas) {
         Image pixels(c.words, 0xFF336699u);
         if (c.words == 0)
             pixels.shrink_to_fit();
-        const Image before = pixels;
-        const uint32_t* data = pixels.data();
+        const VectorSnapshot before(pixels);
         const EffectOffset offset =
             RunInnerShadow(pixels, c.width, c.height, kBlack, c.blurRadius, 30, 3, c.scale);
         EXPECT_EQ(offset.x, 0) << c.name;
         EXPECT_EQ(offset.y, 0) << c.name;
-        EXPECT_EQ(pixels.data(), data) << c.name;
-        EXPECT_TRUE(SamePixels(before, pixels, 8, c.name));
+        EXPECT_TRUE(before.Unchanged(pixels, 8, c.name));
     }
 }
 
@@ -370,13 +368,11 @@ TEST(InnerShadowTest, LayersThatCannotBeCountedThrowWithTheVectorUnchanged) {
     };
     for (const Case& c : cases) {
         Image pixels = Square(10, 0xFF80C0FFu);
-        const Image before = pixels;
-        const uint32_t* data = pixels.data();
+        const VectorSnapshot before(pixels);
         EXPECT_THROW(RunInnerShadow(pixels, 10, 10, kBlack, c.blurRadius, 0, 3, c.scale),
                      std::bad_alloc)
             << c.name;
-        EXPECT_EQ(pixels.data(), data) << c.name;
-        EXPECT_TRUE(SamePixels(before, pixels, 10, c.name));
+        EXPECT_TRUE(before.Unchanged(pixels, 10, c.name));
     }
 }
 

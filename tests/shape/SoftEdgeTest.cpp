@@ -5,7 +5,9 @@
 #include "imageeffect/Effector.h"
 #include "shape/ImageEffect.h"
 #include "shape/ImageEffectUtil.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
+#include "support/VectorSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +21,12 @@ using Quor::ImageEffect::Effector;
 using Quor::Shape::Render::EffectOffset;
 using Quor::Shape::Render::ImageEffect;
 using Quor::Shape::Render::ImageEffectUtil;
+using QuorTest::Bytes;
 using QuorTest::SamePixels;
+using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 
 namespace {
-
-unsigned char* Bytes(Image& image) {
-    return reinterpret_cast<unsigned char*>(image.data());
-}
 
 // An ellipse filling most of the image with a one-pixel soft rim and a patch of alpha 128; the
 // colour bytes vary everywhere, also where alpha is 0.
@@ -92,11 +92,9 @@ TEST(SoftEdgeTest, RefusedInputLeavesTheVectorUntouched) {
         pixels.resize(c.words);
         if (c.words == 0)
             pixels.shrink_to_fit();
-        const Image before = pixels;
-        const uint32_t* data = pixels.data();
+        const VectorSnapshot before(pixels);
         const EffectOffset offset = RunSoftEdge(pixels, c.width, c.height, c.radius, {1.0f, 1.0f});
-        EXPECT_EQ(pixels.data(), data) << c.name;
-        EXPECT_TRUE(SamePixels(before, pixels, 20, c.name));
+        EXPECT_TRUE(before.Unchanged(pixels, 20, c.name));
         EXPECT_EQ(offset.x, 0) << c.name;
         EXPECT_EQ(offset.y, 0) << c.name;
     }
@@ -104,11 +102,9 @@ TEST(SoftEdgeTest, RefusedInputLeavesTheVectorUntouched) {
 
 TEST(SoftEdgeTest, AnInfinitePixelScaleLeavesNoGridAndChangesNothing) {
     Image pixels = ShapeImage(20, 10);
-    const Image before = pixels;
-    const uint32_t* data = pixels.data();
+    const VectorSnapshot before(pixels);
     RunSoftEdge(pixels, 20, 10, 4.0f, {INFINITY, 2.0f});
-    EXPECT_EQ(pixels.data(), data);
-    EXPECT_TRUE(SamePixels(before, pixels, 20));
+    EXPECT_TRUE(before.Unchanged(pixels, 20));
 }
 
 // The grid sizes and radii of each row are the worked numbers, not recomputed from the formulas.

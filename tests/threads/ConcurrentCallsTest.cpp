@@ -64,8 +64,7 @@ Image MakeImage(int variant, int width = 0, int height = 0) {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             state = state * 1664525u + 1013904223u;
-            const bool inside =
-                x >= 3 && y >= 3 && x < image.width - 3 && y < image.height - 3;
+            const bool inside = x >= 3 && y >= 3 && x < image.width - 3 && y < image.height - 3;
             const bool rim = x >= 2 && y >= 2 && x < image.width - 2 && y < image.height - 2;
             const unsigned int alpha = inside ? 255u : rim ? 96u + (state >> 28) : 0u;
             image.pixels[static_cast<size_t>(y) * image.width + x] =
@@ -157,8 +156,8 @@ void AddFlatJobs(std::vector<Job>& jobs) {
                                   GetGlowHeight(0, 0, i.width, i.height, F(v, 2.0f, 0.5f)));
         },
         [](Words& d, Image& i, int w, int h, int v) {
-            return Glow(d.data(), i.pixels.data(), w, h, 255, 250, 220, 10, F(v, 2.0f, 0.5f), 3,
-                        4, i.width, i.height, 1.0f, 1.0f);
+            return Glow(d.data(), i.pixels.data(), w, h, 255, 250, 220, 10, F(v, 2.0f, 0.5f), 3, 4,
+                        i.width, i.height, 1.0f, 1.0f);
         }));
     // The outer shadow and the transformed reflection share their output size.
     const auto shadowSize = [](const Image& i, int v) {
@@ -167,47 +166,48 @@ void AddFlatJobs(std::vector<Job>& jobs) {
             GetOuterShadowWidth(i.width, i.height, sx, 1.1f, kx, 5.0f, 3.0f, 1.0f, 1.0f),
             GetOuterShadowHeight(i.width, i.height, sx, 1.1f, kx, 5.0f, 3.0f, 1.0f, 1.0f));
     };
-    jobs.push_back(TwoBuffer("OuterShadow", shadowSize, [](Words& d, Image& i, int w, int h, int v) {
-        return OuterShadow(d.data(), i.pixels.data(), w, h, 180, 0, 0, 40, 3.0f, F(v, 10.0f, 40.0f),
-                           4.0f, v % 9, F(v, 0.8f, 0.1f), 1.1f, F(v, -10.0f, 4.0f), 5.0f, false,
-                           1, 2, i.width, i.height, 1.0f, 1.0f);
-    }));
-    jobs.push_back(TwoBuffer("ReflectionEx", shadowSize, [](Words& d, Image& i, int w, int h, int v) {
-        return ReflectionEx(d.data(), i.pixels.data(), w, h, 3.0f, 90.0f, 2.0f, 7, 0.8f, 0.0f,
-                            0.0f, 0.7f, 90.0f, F(v, 0.8f, 0.1f), 1.1f, F(v, -10.0f, 4.0f), 5.0f,
-                            false, 1, 2, i.width, i.height, 1.0f, 1.0f);
-    }));
+    jobs.push_back(
+        TwoBuffer("OuterShadow", shadowSize, [](Words& d, Image& i, int w, int h, int v) {
+            return OuterShadow(d.data(), i.pixels.data(), w, h, 180, 0, 0, 40, 3.0f,
+                               F(v, 10.0f, 40.0f), 4.0f, v % 9, F(v, 0.8f, 0.1f), 1.1f,
+                               F(v, -10.0f, 4.0f), 5.0f, false, 1, 2, i.width, i.height, 1.0f,
+                               1.0f);
+        }));
+    jobs.push_back(
+        TwoBuffer("ReflectionEx", shadowSize, [](Words& d, Image& i, int w, int h, int v) {
+            return ReflectionEx(d.data(), i.pixels.data(), w, h, 3.0f, 90.0f, 2.0f, 7, 0.8f, 0.0f,
+                                0.0f, 0.7f, 90.0f, F(v, 0.8f, 0.1f), 1.1f, F(v, -10.0f, 4.0f), 5.0f,
+                                false, 1, 2, i.width, i.height, 1.0f, 1.0f);
+        }));
     jobs.push_back(TwoBuffer(
         "Reflection",
         [](const Image& i, int v) {
-            return std::make_pair(i.width, GetReflectionHeight(i.width, i.height, F(v, 0.4f, 0.05f),
-                                                               1.0f, 1.0f, 0.0f, 0.0f, 0.0f,
-                                                               1.0f, 1.0f));
+            return std::make_pair(i.width,
+                                  GetReflectionHeight(i.width, i.height, F(v, 0.4f, 0.05f), 1.0f,
+                                                      1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
         },
         [](Words& d, Image& i, int w, int h, int v) {
             return Reflection(d.data(), i.pixels.data(), w, h, F(v, 0.0f, 0.5f), 90.0f, 2.0f, 7,
                               0.9f, 0.0f, 0.0f, F(v, 0.4f, 0.05f), 90.0f, 1.0f, 1.0f, 0.0f, 0.0f,
                               false, 0, 0, i.width, i.height, 1.0f, 1.0f);
         }));
-    jobs.push_back({"SizeQueries", [](int v) {
-                        Words out;
-                        const float sx = F(v, 0.5f, 0.3f), kx = F(v, -30.0f, 9.0f);
-                        out.push_back(GetOuterShadowWidth(30 + v, 20, sx, 1.3f, kx, 12.0f, 4.0f,
-                                                          1.5f, 2.0f));
-                        out.push_back(GetOuterShadowHeight(30 + v, 20, sx, 1.3f, kx, 12.0f, 4.0f,
-                                                           1.5f, 2.0f));
-                        out.push_back(GetReflectionWidth(30 + v, 20, sx, 1.3f, kx, 12.0f, 4.0f,
-                                                         1.5f, 2.0f));
-                        out.push_back(GetReflectionHeight(30 + v, 20, 0.6f, sx, 1.3f, kx, 12.0f,
-                                                          4.0f, 1.5f, 2.0f));
-                        out.push_back(GetGlowWidth(1, 2, 30 + v, 20, F(v, 1.0f, 1.5f)));
-                        const Native::Type::rectf r = GetOuterShadowRect(
-                            {1.0f, 2.0f, 30.0f, 20.0f}, {0.0f, 0.0f, 40.0f, 30.0f}, 3.0f,
-                            F(v, 0.0f, 45.0f), 5.0f, v, sx, 1.2f, kx, 8.0f, 1.0f, 1.5f);
-                        for (float f : {r.x, r.y, r.width, r.height})
-                            Append(out, f);
-                        return out;
-                    }});
+    jobs.push_back(
+        {"SizeQueries", [](int v) {
+             Words out;
+             const float sx = F(v, 0.5f, 0.3f), kx = F(v, -30.0f, 9.0f);
+             out.push_back(GetOuterShadowWidth(30 + v, 20, sx, 1.3f, kx, 12.0f, 4.0f, 1.5f, 2.0f));
+             out.push_back(GetOuterShadowHeight(30 + v, 20, sx, 1.3f, kx, 12.0f, 4.0f, 1.5f, 2.0f));
+             out.push_back(GetReflectionWidth(30 + v, 20, sx, 1.3f, kx, 12.0f, 4.0f, 1.5f, 2.0f));
+             out.push_back(
+                 GetReflectionHeight(30 + v, 20, 0.6f, sx, 1.3f, kx, 12.0f, 4.0f, 1.5f, 2.0f));
+             out.push_back(GetGlowWidth(1, 2, 30 + v, 20, F(v, 1.0f, 1.5f)));
+             const Native::Type::rectf r =
+                 GetOuterShadowRect({1.0f, 2.0f, 30.0f, 20.0f}, {0.0f, 0.0f, 40.0f, 30.0f}, 3.0f,
+                                    F(v, 0.0f, 45.0f), 5.0f, v, sx, 1.2f, kx, 8.0f, 1.0f, 1.5f);
+             for (float f : {r.x, r.y, r.width, r.height})
+                 Append(out, f);
+             return out;
+         }});
     jobs.push_back({"PixelWords", [](int v) {
                         Image image = MakeImage(v);
                         std::vector<int> argbs(image.pixels.size());
@@ -236,8 +236,8 @@ void AddKernelJobs(std::vector<Job>& jobs) {
                        F(v, 5.0f, -0.6f));
     }));
     jobs.push_back(InPlace("BlurAlpha", [](Image& i, int v) {
-        Effector::BlurAlpha(i.pixels.data(), i.pixels.data(), i.width, i.height,
-                            F(v, 6.0f, -0.7f), F(v, 1.0f, 1.1f));
+        Effector::BlurAlpha(i.pixels.data(), i.pixels.data(), i.width, i.height, F(v, 6.0f, -0.7f),
+                            F(v, 1.0f, 1.1f));
     }));
     jobs.push_back(InPlace("TentBlur", [](Image& i, int v) {
         Words copy = i.pixels;
@@ -246,52 +246,50 @@ void AddKernelJobs(std::vector<Job>& jobs) {
         ExtendedBinomialBlur::BlurAlpha(i.pixels.data(), i.pixels.data(), i.width, i.height, 1.5f,
                                         F(v, 3.0f, -0.3f));
     }));
-    jobs.push_back({"TransformAndBounds", [](int v) {
-                        Image image = MakeImage(v);
-                        Words dst(31 * 27);
-                        Effector::Transform(dst.data(), 31, 27, image.pixels.data(), image.width,
-                                            image.height, F(v, -1.2f, 0.3f), 1.1f,
-                                            Degree(F(v, 5.0f, 7.0f)), Degree(-12.0f),
-                                            0x00FFFFFFu, v % 2 == 1);
-                        const RectImpl<float> b = Effector::GetBounds(
-                            {true, 1.0f, 2.0f, 20.0f, 10.0f}, F(v, 0.5f, 0.2f), -1.5f,
-                            Degree(F(v, 3.0f, 11.0f)), Degree(20.0f), {5.0f, 5.0f});
-                        for (float f : {b.x, b.y, b.width, b.height})
-                            Append(dst, f);
-                        return dst;
-                    }});
+    jobs.push_back(
+        {"TransformAndBounds", [](int v) {
+             Image image = MakeImage(v);
+             Words dst(31 * 27);
+             Effector::Transform(dst.data(), 31, 27, image.pixels.data(), image.width, image.height,
+                                 F(v, -1.2f, 0.3f), 1.1f, Degree(F(v, 5.0f, 7.0f)), Degree(-12.0f),
+                                 0x00FFFFFFu, v % 2 == 1);
+             const RectImpl<float> b =
+                 Effector::GetBounds({true, 1.0f, 2.0f, 20.0f, 10.0f}, F(v, 0.5f, 0.2f), -1.5f,
+                                     Degree(F(v, 3.0f, 11.0f)), Degree(20.0f), {5.0f, 5.0f});
+             for (float f : {b.x, b.y, b.width, b.height})
+                 Append(dst, f);
+             return dst;
+         }});
     jobs.push_back({"Texturize", [](int v) {
                         Image tile = MakeImage(v, 5, 4);
                         Words out;
-                        Effector::Texturize(out, 33, 21, tile.pixels.data(), 5, 4,
-                                            F(v, 1.0f, 0.4f), 1.5f);
+                        Effector::Texturize(out, 33, 21, tile.pixels.data(), 5, 4, F(v, 1.0f, 0.4f),
+                                            1.5f);
                         return out;
                     }});
-    jobs.push_back({"Resampler", [](int v) {
-                        Image image = MakeImage(v);
-                        Words small(9 * 7), large(41 * 23), tall(image.width * 30),
-                            wide(50 * image.height);
-                        auto bytes = [](Words& w) { return reinterpret_cast<unsigned char*>(w.data()); };
-                        ImageEffectUtil::ResampleImage(bytes(small), 9, 7, bytes(image.pixels),
-                                                       image.width, image.height);
-                        ImageEffectUtil::ResampleImage(bytes(large), 41, 23, bytes(image.pixels),
-                                                       image.width, image.height);
-                        ImageEffectUtil::EnlargeHeight(bytes(tall), image.width, 30,
-                                                       bytes(image.pixels), image.width,
-                                                       image.height);
-                        ImageEffectUtil::EnlargeWidth(bytes(wide), 50, image.height,
-                                                      bytes(image.pixels), image.width,
-                                                      image.height);
-                        Words out = small;
-                        for (const Words* w : {&large, &tall, &wide})
-                            out.insert(out.end(), w->begin(), w->end());
-                        return out;
-                    }});
+    jobs.push_back(
+        {"Resampler", [](int v) {
+             Image image = MakeImage(v);
+             Words small(9 * 7), large(41 * 23), tall(image.width * 30), wide(50 * image.height);
+             auto bytes = [](Words& w) { return reinterpret_cast<unsigned char*>(w.data()); };
+             ImageEffectUtil::ResampleImage(bytes(small), 9, 7, bytes(image.pixels), image.width,
+                                            image.height);
+             ImageEffectUtil::ResampleImage(bytes(large), 41, 23, bytes(image.pixels), image.width,
+                                            image.height);
+             ImageEffectUtil::EnlargeHeight(bytes(tall), image.width, 30, bytes(image.pixels),
+                                            image.width, image.height);
+             ImageEffectUtil::EnlargeWidth(bytes(wide), 50, image.height, bytes(image.pixels),
+                                           image.width, image.height);
+             Words out = small;
+             for (const Words* w : {&large, &tall, &wide})
+                 out.insert(out.end(), w->begin(), w->end());
+             return out;
+         }});
     jobs.push_back(InPlace("Placement", [](Image& i, int v) {
         Image src = MakeImage(v + 3, 9, 7);
         Effector::CopyAlpha(i.pixels.data(), i.width, i.height, src.pixels.data(), 9, 7, v - 2, 1);
-        Effector::CopyAlphaImage(i.pixels.data(), i.width, i.height, src.pixels.data(), 9, 7, 10,
-                                 v, 0xC0102030u);
+        Effector::CopyAlphaImage(i.pixels.data(), i.width, i.height, src.pixels.data(), 9, 7, 10, v,
+                                 0xC0102030u);
         Effector::MaskAlphaImage(i.pixels.data(), i.width, i.height, src.pixels.data(), 9, 7, 4,
                                  6 - v);
         Effector::AddGradientAlpha(i.pixels.data(), i.width, i.height, 0, v, i.width, 2, 255, 40);
