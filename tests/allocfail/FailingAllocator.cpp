@@ -1,4 +1,5 @@
 #include "FailingAllocator.h"
+#include "support/MallocOwner.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -67,16 +68,7 @@ void Release(void* p) {
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOR_REPLACE_MALLOC 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOR_REPLACE_MALLOC 0
-#endif
-#endif
-#ifndef QUOR_REPLACE_MALLOC
-#define QUOR_REPLACE_MALLOC 1
-#endif
+#define QUOR_REPLACE_MALLOC QUOR_TEST_CAN_REPLACE_MALLOC
 
 #if QUOR_REPLACE_MALLOC
 extern "C" void* __libc_malloc(std::size_t);

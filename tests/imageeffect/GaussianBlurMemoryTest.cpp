@@ -12,21 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MallocOwner.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOR_TEST_OWN_MALLOC 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOR_TEST_OWN_MALLOC 0
-#endif
-#endif
-#ifndef QUOR_TEST_OWN_MALLOC
-#define QUOR_TEST_OWN_MALLOC 1
-#endif
+#define QUOR_TEST_OWN_MALLOC QUOR_TEST_CAN_REPLACE_MALLOC
 
 namespace {
 bool g_failLarge = false;
