@@ -174,29 +174,26 @@ inline void Prefetch(const unsigned char* p, size_t bytes, bool write) {
     }
 }
 
-// Copies the `count` positions of the extended lines first .. first + n - 1 into `words`, P words
-// per position (position i, line g at words[i * P + g]); the words of missing lines are zero.
-void GatherWords(uint32_t* words, int P, const unsigned char* src, const Lines& lines,
+// Copies the `count` positions of the extended lines first .. first + n - 1 into `words`, line
+// by line: position i of line g at words[g * count + i].
+void GatherWords(uint32_t* words, const unsigned char* src, const Lines& lines,
                  const int64_t* offsets, int64_t count, int64_t first, int n) {
     if (AdjacentLines(lines)) {
         const unsigned char* at = src + first * 4;
         for (int64_t i = 0; i < count; ++i) {
             if (i + kAhead < count)
                 Prefetch(at + offsets[i + kAhead], sizeof(uint32_t) * n, false);
-            std::memcpy(words + i * P, at + offsets[i], sizeof(uint32_t) * n);
-            std::memset(words + i * P + n, 0, sizeof(uint32_t) * (P - n));
+            const unsigned char* row = at + offsets[i];
+            for (int g = 0; g < n; ++g)
+                std::memcpy(words + g * count + i, row + 4 * g, sizeof(uint32_t));
         }
         return;
     }
-    for (int g = 0; g < P; ++g) {
-        if (g >= n) {
-            for (int64_t i = 0; i < count; ++i)
-                words[i * P + g] = 0;
-            continue;
-        }
+    for (int g = 0; g < n; ++g) {
         const unsigned char* line = src + (first + g) * lines.lineStep;
+        uint32_t* out = words + g * count;
         for (int64_t i = 0; i < count; ++i)
-            std::memcpy(words + i * P + g, line + offsets[i], sizeof(uint32_t));
+            std::memcpy(out + i, line + offsets[i], sizeof(uint32_t));
     }
 }
 
@@ -250,29 +247,77 @@ void ScatterAlphas(unsigned char* dst, const unsigned char* staged, int P, const
     }
 }
 
-// The filter inputs of lines sub .. sub + G - 1 of a gathered block: per position 4 lanes per line,
-// blue, green, red weighted by the alpha of the same pixel, (c * a + 127) >> 8, and alpha.
-template <int G, class T>
-void WeightColour(T* x, const uint32_t* words, int P, int sub, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
-        const uint32_t* px = words + i * P + sub;
-        T* lanes = x + i * 4 * G;
-        for (int g = 0; g < G; ++g) {
-            const uint32_t w = px[g], a = w >> 24;
-            lanes[4 * g + 0] = static_cast<T>(((w & 255u) * a + 127u) >> 8);
-            lanes[4 * g + 1] = static_cast<T>((((w >> 8) & 255u) * a + 127u) >> 8);
-            lanes[4 * g + 2] = static_cast<T>((((w >> 16) & 255u) * a + 127u) >> 8);
-            lanes[4 * g + 3] = static_cast<T>(a);
+// Positions begin .. end - 1 of an extended line that hold the non-zero inputs of a group of
+// lines: every input before begin and from end on is zero (begin = count, end = 0 when there are
+// none).
+struct Span {
+    int64_t begin, end;
+};
+
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+// The filter inputs of one line from its `count` gathered words: per position 4 lanes, blue,
+// green, red weighted by the alpha of the same pixel, (c * a + 127) >> 8, and alpha. A pixel of
+// alpha 0 has only zero inputs. Two pixels at a time in 16-bit lanes (c * a + 127 < 2^16).
+template <class T> Span WeightColour(T* x, const uint32_t* words, int64_t count) {
+    Span nonzero = {count, 0};
+    auto note = [&](int64_t i, uint32_t alpha) {
+        if (alpha != 0) {
+            nonzero.begin = nonzero.begin < i ? nonzero.begin : i;
+            nonzero.end = i + 1;
         }
+    };
+    int64_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        U8x16 bytes = {};
+        std::memcpy(&bytes, words + i, 2 * sizeof(uint32_t));
+        const U16x8 c =
+            __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7),
+                                    U16x8);
+        const U16x8 a = __builtin_shufflevector(c, c, 3, 3, 3, 3, 7, 7, 7, 7);
+        const U16x8 alphaLanes = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+        const U16x8 w = (((c * a + 127) >> 8) & ~alphaLanes) | (a & alphaLanes);
+        const Int4 lo = __builtin_convertvector(__builtin_shufflevector(w, w, 0, 1, 2, 3), Int4);
+        const Int4 hi = __builtin_convertvector(__builtin_shufflevector(w, w, 4, 5, 6, 7), Int4);
+        T* lanes = x + i * 4;
+        for (int k = 0; k < 4; ++k) {
+            lanes[k] = static_cast<T>(lo[k]);
+            lanes[4 + k] = static_cast<T>(hi[k]);
+        }
+        note(i, a[0]);
+        note(i + 1, a[4]);
     }
+    for (; i < count; ++i) {
+        const uint32_t w = words[i], a = w >> 24;
+        T* lanes = x + i * 4;
+        lanes[0] = static_cast<T>(((w & 255u) * a + 127u) >> 8);
+        lanes[1] = static_cast<T>((((w >> 8) & 255u) * a + 127u) >> 8);
+        lanes[2] = static_cast<T>((((w >> 16) & 255u) * a + 127u) >> 8);
+        lanes[3] = static_cast<T>(a);
+        note(i, a);
+    }
+    return nonzero;
 }
 
 // The alpha inputs of lines sub .. sub + G - 1 of a gathered block, G lanes per position.
 template <int G, class T>
-void AlphaInputs(T* x, const unsigned char* alphas, int P, int sub, int64_t count) {
-    for (int64_t i = 0; i < count; ++i)
-        for (int g = 0; g < G; ++g)
-            x[i * G + g] = static_cast<T>(alphas[i * P + sub + g]);
+Span AlphaInputs(T* x, const unsigned char* alphas, int P, int sub, int64_t count) {
+    Span nonzero = {count, 0};
+    for (int64_t i = 0; i < count; ++i) {
+        uint32_t any = 0;
+        for (int g = 0; g < G; ++g) {
+            const unsigned char a = alphas[i * P + sub + g];
+            any |= a;
+            x[i * G + g] = static_cast<T>(a);
+        }
+        if (any != 0) {
+            nonzero.begin = nonzero.begin < i ? nonzero.begin : i;
+            nonzero.end = i + 1;
+        }
+    }
+    return nonzero;
 }
 
 // ---- rounding of the results ----
@@ -302,20 +347,48 @@ inline uint32_t ColourByte(double v, double half, uint64_t magic) {
     return AlphaDivision::Quotient(AlphaDivision::Numerator(v * 255.0 + half), magic);
 }
 
+// A pass whose filtered values provably stay within +-kBoundedValue (every pass of a sigma the
+// dispatchers use; see the callers) converts them to integers without clamping them first: the
+// numerator of the division then stays below 400 * 255 + 127 < 2^17, the range AlphaDivision
+// needs, and the conversions stay far inside int. The clamps move to the integers, where they
+// are cheap; the bytes are the same.
+constexpr double kBoundedValue = 400.0;
+
+inline int ClampByte(int v) {
+    v = v > 0 ? v : 0;
+    return v < 255 ? v : 255;
+}
+
 // Writes one colour pixel from its filtered lanes: alpha rounded, then blue, green and red divided
 // back by that alpha; a transparent pixel is 0 (which the division would give too, see
 // AlphaDivision, but the signs of the nearly zero sums of transparent areas would make the clamps
 // mispredict).
+template <bool Bounded>
 inline void WriteColourPixel(unsigned char* px, Vec2 blueGreen, Vec2 redAlpha,
                              const AlphaDivision& division) {
-    const int alpha = AlphaByte(redAlpha[1]);
     uint32_t blue = 0, green = 0, red = 0;
-    if (alpha != 0) {
-        const double half = division.Half(alpha);
-        const uint64_t magic = division.Magic(alpha);
-        blue = ColourByte(blueGreen[0], half, magic);
-        green = ColourByte(blueGreen[1], half, magic);
-        red = ColourByte(redAlpha[0], half, magic);
+    int alpha;
+    if (Bounded) {
+        // (v + 0.5) truncated, then clamped: the same byte as clamping first.
+        alpha = ClampByte(__builtin_convertvector(redAlpha + Splat(0.5), Int2)[1]);
+        if (alpha != 0) {
+            const Vec2 scale = {255.0, 255.0}, half = Splat(division.Half(alpha));
+            const Int2 bg = __builtin_convertvector(blueGreen * scale + half, Int2);
+            const Int2 ra = __builtin_convertvector(redAlpha * scale + half, Int2);
+            const uint64_t magic = division.Magic(alpha);
+            blue = AlphaDivision::Quotient(bg[0] > 0 ? bg[0] : 0, magic);
+            green = AlphaDivision::Quotient(bg[1] > 0 ? bg[1] : 0, magic);
+            red = AlphaDivision::Quotient(ra[0] > 0 ? ra[0] : 0, magic);
+        }
+    } else {
+        alpha = AlphaByte(redAlpha[1]);
+        if (alpha != 0) {
+            const double half = division.Half(alpha);
+            const uint64_t magic = division.Magic(alpha);
+            blue = ColourByte(blueGreen[0], half, magic);
+            green = ColourByte(blueGreen[1], half, magic);
+            red = ColourByte(redAlpha[0], half, magic);
+        }
     }
     px[0] = static_cast<unsigned char>(blue);
     px[1] = static_cast<unsigned char>(green);
@@ -344,13 +417,14 @@ template <int G> struct Outputs {
 };
 
 // Colour results: lanes 4g .. 4g + 3 (vectors 2g, 2g + 1) are line g.
-template <int G> struct ColourWriter {
+template <int G, bool Bounded> struct ColourWriter {
     Outputs<G> out;
     const AlphaDivision& division;
 
     void operator()(int64_t p, const Vec2* v) const {
         for (int g = 0; g < out.n; ++g)
-            WriteColourPixel(out.line[g] + p * out.step, v[2 * g], v[2 * g + 1], division);
+            WriteColourPixel<Bounded>(out.line[g] + p * out.step, v[2 * g], v[2 * g + 1],
+                                      division);
     }
 };
 
@@ -416,47 +490,59 @@ int64_t RecursiveBorder(double sigma, int64_t len) {
 }
 
 // Filters one group of lines, V vectors of lanes per position: x holds the `count` positions of
-// the extended lines, border + len <= count, and `work` has room for count positions. The causal
-// part runs forward from rest over positions 0 .. border + len - 1, the anticausal part backward
-// from rest over positions count - 1 .. border, and y+ + y- of pixel p goes to emit(p, vectors).
+// the extended lines with kPad zero positions on both sides (the inputs beyond the ends, which
+// count as zero), border + len <= count, and `work` has room for count + len positions. The
+// causal part runs forward from rest over positions 0 .. border + len - 1, the anticausal part
+// backward from rest over positions count - 1 .. border, and y+ + y- of pixel p goes to
+// emit(p, vectors).
 //
-// Each part is split into its input sum (n0 x[n] + n1 x[n - 1] + n2 x[n - 2] + n3 x[n - 3], the
-// first terms of the recurrence, which depend on no output and run at full throughput) and the
-// feedback that follows it in the same order; the feedback loop needs only the four last outputs
-// and the four feedback coefficients in registers. The causal input sums fill work[0 .. end - 1]
-// and are replaced by y+; the anticausal ones fill work[end .. count - 1] and, below end, a
-// second slot per position laid after the causal values.
+// Each part is split into its input terms (n0 x[n] + n1 x[n - 1] + n2 x[n - 2] + n3 x[n - 3],
+// the first terms of the recurrence, which depend on no output and run at full throughput) and
+// the feedback terms that follow them in the same order; the feedback loop needs only the last
+// four outputs and the four feedback coefficients in registers. The causal input terms fill
+// work[0 .. end - 1] and are replaced by y+; the anticausal ones follow, position n at
+// work[len + n].
+//
+// From rest, a part stays exactly zero as long as its inputs are zero, so the causal part starts
+// at the first non-zero input and the anticausal part at the last one: positions before them hold
+// zeros (of either sign, which no later step or rounding can tell apart: a zero product or term
+// leaves every non-zero sum unchanged). Transparent surroundings, which every shape effect has,
+// cost nothing but the rounding of their zeros.
 template <int V, class Emit>
-void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, int64_t count,
+void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, Span inputs,
                     const RecursiveCoefficients& c, const Emit& emit) {
     constexpr int L = 2 * V;
     const int64_t end = border + len;
-    double* causal = work;              // positions 0 .. end - 1
-    double* anticausal = work + end * L; // positions border .. count - 1, at [n - border]
+    // Causal outputs are zero before `first`; anticausal ones (which read the inputs after their
+    // position) from `last` on.
+    const int64_t first = inputs.begin < end ? inputs.begin : end;
+    const int64_t last = inputs.end - 1 > border ? inputs.end - 1 : border;
+    double* causal = work;
+    double* anticausal = work + len * L;
     {
         const Vec2 n0 = Splat(c.n0), n1 = Splat(c.n1), n2 = Splat(c.n2), n3 = Splat(c.n3);
         const Vec2 m1 = Splat(c.m1), m2 = Splat(c.m2), m3 = Splat(c.m3), m4 = Splat(c.m4);
-        // x has kPad zero positions before position 0 and after position count - 1: the inputs
-        // beyond the ends, which count as zero.
-        for (int64_t n = 0; n < count; ++n) {
+        for (int64_t n = first; n < end; ++n)
 #pragma GCC unroll 16
             for (int j = 0; j < V; ++j) {
                 const double* p = x + n * L + 2 * j;
-                const Vec2 forward =
-                    n0 * Load(p) + n1 * Load(p - L) + n2 * Load(p - 2 * L) + n3 * Load(p - 3 * L);
-                const Vec2 backward = m1 * Load(p + L) + m2 * Load(p + 2 * L) +
-                                      m3 * Load(p + 3 * L) + m4 * Load(p + 4 * L);
-                if (n < end)
-                    Store(causal + n * L + 2 * j, forward);
-                if (n >= border)
-                    Store(anticausal + (n - border) * L + 2 * j, backward);
+                Store(causal + n * L + 2 * j, n0 * Load(p) + n1 * Load(p - L) +
+                                                  n2 * Load(p - 2 * L) + n3 * Load(p - 3 * L));
             }
-        }
+        for (int64_t n = border; n < last; ++n)
+#pragma GCC unroll 16
+            for (int j = 0; j < V; ++j) {
+                const double* p = x + n * L + 2 * j;
+                Store(anticausal + n * L + 2 * j, m1 * Load(p + L) + m2 * Load(p + 2 * L) +
+                                                      m3 * Load(p + 3 * L) + m4 * Load(p + 4 * L));
+            }
     }
+    if (first > border)
+        std::memset(causal + border * L, 0, sizeof(double) * (first - border) * L);
     const Vec2 d1 = Splat(c.d1), d2 = Splat(c.d2), d3 = Splat(c.d3), d4 = Splat(c.d4);
     {
         Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
-        for (int64_t n = 0; n < end; ++n) {
+        for (int64_t n = first; n < end; ++n) {
 #pragma GCC unroll 16
             for (int j = 0; j < V; ++j) {
                 double* p = causal + n * L + 2 * j;
@@ -469,11 +555,19 @@ void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, 
             }
         }
     }
+    // Pixels whose anticausal part is zero.
+    for (int64_t n = end - 1; n >= last && n >= border; --n) {
+        Vec2 total[V];
+#pragma GCC unroll 16
+        for (int j = 0; j < V; ++j)
+            total[j] = Load(causal + n * L + 2 * j);
+        emit(n - border, total);
+    }
     Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
-    for (int64_t n = count - 1; n >= end; --n) {
+    for (int64_t n = last - 1; n >= end; --n) {
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j) {
-            const Vec2 v = Load(anticausal + (n - border) * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
+            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
                            d2 * y2[j] - d1 * y1[j];
             y4[j] = y3[j];
             y3[j] = y2[j];
@@ -481,11 +575,11 @@ void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, 
             y1[j] = v;
         }
     }
-    for (int64_t n = end - 1; n >= border; --n) {
+    for (int64_t n = (last < end ? last : end) - 1; n >= border; --n) {
         Vec2 total[V];
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j) {
-            const Vec2 v = Load(anticausal + (n - border) * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
+            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
                            d2 * y2[j] - d1 * y1[j];
             y4[j] = y3[j];
             y3[j] = y2[j];
@@ -497,11 +591,61 @@ void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, 
     }
 }
 
-template <int G, int P>
+// An upper bound of |y+ + y-| over the positions of any line of `count` inputs from 0 to 255:
+// 255 times the sums of the absolute values of the causal and the anticausal impulse responses
+// over `count` steps, or infinity when they grow past any use. For the stable filters of sigma
+// above about 1 it is 255 times about 1.002; the rounding of the recurrence moves the values by
+// some 1e-10 at most, far inside the margin between that and kBoundedValue.
+double RecursiveBound(const RecursiveCoefficients& c, int64_t count) {
+    const double inputs[2][4] = {{c.n0, c.n1, c.n2, c.n3}, {c.m1, c.m2, c.m3, c.m4}};
+    double sum = 0.0;
+    for (const auto& in : inputs) {
+        double y1 = 0.0, y2 = 0.0, y3 = 0.0, y4 = 0.0;
+        for (int64_t n = 0; n < count; ++n) {
+            const double v = (n < 4 ? in[n] : 0.0) - c.d4 * y4 - c.d3 * y3 - c.d2 * y2 - c.d1 * y1;
+            sum += std::fabs(v);
+            if (!(sum < 1e6))
+                return HUGE_VAL;
+            y4 = y3;
+            y3 = y2;
+            y2 = y1;
+            y1 = v;
+            // Once the response has died out, the rest adds nothing measurable.
+            if (n >= 4 && std::fabs(y1) + std::fabs(y2) + std::fabs(y3) + std::fabs(y4) < 1e-30)
+                break;
+        }
+    }
+    return 255.0 * sum;
+}
+
+template <int P, bool Bounded>
+void RecursiveColourBlocks(unsigned char* dst, const unsigned char* src, const Lines& lines,
+                           int64_t border, const int64_t* offsets, uint32_t* words, double* x,
+                           double* work, uint32_t* staged, const RecursiveCoefficients& c) {
+    const int64_t count = lines.len + 2 * border;
+    const AlphaDivision division;
+    for (int64_t first = 0; first < lines.count; first += P) {
+        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
+        GatherWords(words, src, lines, offsets, count, first, n);
+        for (int sub = 0; sub < n; ++sub) {
+            const Span inputs = WeightColour(x, words + sub * count, count);
+            const ColourWriter<1, Bounded> writer{
+                Outputs<1>(dst, lines, reinterpret_cast<unsigned char*>(staged), P, first, sub, 1,
+                           4),
+                division};
+            RecursiveLines<2>(x, work, border, lines.len, inputs, c, writer);
+        }
+        if (staged != nullptr)
+            ScatterWords(dst, staged, P, lines, first, n);
+    }
+}
+
+// Colour lines go through the filter one at a time: the eight independent chains of a pixel's
+// two vectors already fill the vector units. P lines per block.
+template <int P>
 int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                         double sigma) {
-    static_assert(P % G == 0, "a block holds whole groups");
-    constexpr int L = 4 * G;
+    constexpr int L = 4;
     const int64_t border = RecursiveBorder(sigma, lines.len);
     const int64_t count = lines.len + 2 * border;
     const bool staging = AdjacentLines(lines);
@@ -514,22 +658,13 @@ int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Line
     if (buffers.Failed())
         return -1;
     const RecursiveCoefficients c = ComputeCoefficients(sigma);
-    const AlphaDivision division;
     MirrorOffsets(offsets, lines.len, border, lines.step);
-    for (int64_t first = 0; first < lines.count; first += P) {
-        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
-        GatherWords(words, P, src, lines, offsets, count, first, n);
-        for (int sub = 0; sub < n; sub += G) {
-            WeightColour<G>(x, words, P, sub, count);
-            const ColourWriter<G> writer{Outputs<G>(dst, lines,
-                                                    reinterpret_cast<unsigned char*>(staged), P,
-                                                    first, sub, n - sub, 4),
-                                         division};
-            RecursiveLines<2 * G>(x, work, border, lines.len, count, c, writer);
-        }
-        if (staging)
-            ScatterWords(dst, staged, P, lines, first, n);
-    }
+    if (RecursiveBound(c, count) <= kBoundedValue)
+        RecursiveColourBlocks<P, true>(dst, src, lines, border, offsets, words, x, work, staged,
+                                          c);
+    else
+        RecursiveColourBlocks<P, false>(dst, src, lines, border, offsets, words, x, work,
+                                           staged, c);
     return 0;
 }
 
@@ -562,10 +697,10 @@ int RecursiveAlphaPass(unsigned char* dst, const unsigned char* src, const Lines
         const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
         GatherAlphas(alphas, P, src, lines, offsets, count, first, n);
         for (int sub = 0; sub < n; sub += G) {
-            AlphaInputs<G>(x, alphas, P, sub, count);
+            const Span inputs = AlphaInputs<G>(x, alphas, P, sub, count);
             const AlphaWriter<G> writer{
                 Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
-            RecursiveLines<G / 2>(x, work, border, lines.len, count, c, writer);
+            RecursiveLines<G / 2>(x, work, border, lines.len, inputs, c, writer);
         }
         if (staging)
             ScatterAlphas(dst, staged, P, lines, first, n);
@@ -655,11 +790,10 @@ void ConvolveZeroPadded(const double* x, int64_t len, const double* w, int64_t r
     }
 }
 
-template <int G, int P>
+template <int P>
 int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                           double sigma) {
-    static_assert(P % G == 0, "a block holds whole groups");
-    constexpr int L = 4 * G;
+    constexpr int L = 4;
     const int64_t r = ConvolutionRadius(sigma, lines.len - 1);
     const int64_t count = lines.len + 2 * r;
     const bool staging = AdjacentLines(lines);
@@ -676,14 +810,14 @@ int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Li
     MirrorOffsets(offsets, lines.len, r, lines.step);
     for (int64_t first = 0; first < lines.count; first += P) {
         const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
-        GatherWords(words, P, src, lines, offsets, count, first, n);
-        for (int sub = 0; sub < n; sub += G) {
-            WeightColour<G>(x, words, P, sub, count);
-            const ColourWriter<G> writer{Outputs<G>(dst, lines,
-                                                    reinterpret_cast<unsigned char*>(staged), P,
-                                                    first, sub, n - sub, 4),
-                                         division};
-            ConvolveMirrored<2 * G>(x, lines.len, w, r, writer);
+        GatherWords(words, src, lines, offsets, count, first, n);
+        for (int sub = 0; sub < n; ++sub) {
+            (void)WeightColour(x, words + sub * count, count);
+            const ColourWriter<1, false> writer{
+                Outputs<1>(dst, lines, reinterpret_cast<unsigned char*>(staged), P, first, sub, 1,
+                           4),
+                division};
+            ConvolveMirrored<2>(x, lines.len, w, r, writer);
         }
         if (staging)
             ScatterWords(dst, staged, P, lines, first, n);
@@ -714,7 +848,7 @@ int ConvolutionAlphaPass(unsigned char* dst, const unsigned char* src, const Lin
         const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
         GatherAlphas(alphas, P, src, lines, offsets, lines.len, first, n);
         for (int sub = 0; sub < n; sub += G) {
-            AlphaInputs<G>(x + r * G, alphas, P, sub, lines.len);
+            (void)AlphaInputs<G>(x + r * G, alphas, P, sub, lines.len);
             const AlphaWriter<G> writer{
                 Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
             ConvolveZeroPadded<G / 2>(x, lines.len, w, r, writer);
@@ -729,8 +863,7 @@ int ConvolutionAlphaPass(unsigned char* dst, const unsigned char* src, const Lin
 // step, whose eight independent chains of products already fill the vector units; alpha groups
 // take eight lines (four vectors). Column blocks are strips of P adjacent columns: 64 bytes of
 // each row for colour, and for alpha 128 bytes, of which the pass reads the alpha bytes.
-constexpr int kColourGroup = 2;
-constexpr int kColourRowBlock = kColourGroup;
+constexpr int kColourRowBlock = 1;
 constexpr int kColourColumnBlock = 32;
 constexpr int kAlphaGroup = 8;
 constexpr int kAlphaRowBlock = kAlphaGroup;
@@ -743,7 +876,7 @@ int GaussianBlur::BlurX(unsigned char* dst, unsigned char* src, unsigned int hei
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return RecursiveColourPass<kColourGroup, kColourRowBlock>(dst, src, lines, sigma);
+    return RecursiveColourPass<kColourRowBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurY(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -751,7 +884,7 @@ int GaussianBlur::BlurY(unsigned char* dst, unsigned char* src, unsigned int hei
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return RecursiveColourPass<kColourGroup, kColourColumnBlock>(dst, src, lines, sigma);
+    return RecursiveColourPass<kColourColumnBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurXAlpha(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -783,7 +916,7 @@ int GaussianBlur::BlurXConv(unsigned char* dst, unsigned char* src, unsigned int
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionColourPass<kColourGroup, kColourRowBlock>(dst, src, lines, sigma);
+    return ConvolutionColourPass<kColourRowBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurYConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -791,7 +924,7 @@ int GaussianBlur::BlurYConv(unsigned char* dst, unsigned char* src, unsigned int
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionColourPass<kColourGroup, kColourColumnBlock>(dst, src, lines, sigma);
+    return ConvolutionColourPass<kColourColumnBlock>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurXAlphaConv(unsigned char* dst, unsigned char* src, unsigned int height,

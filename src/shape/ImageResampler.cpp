@@ -332,6 +332,17 @@ inline void InterpolateWeighted(Byte* out, const Byte* a, const Byte* b, const f
     std::memcpy(out, result, lanes);
 }
 
+// Four pixels as one vector of 32-bit words (GCC and Clang vector extensions). Gathered into
+// registers by four word loads, it is stored whole: a chunk assembled by narrow stores and read
+// back by one wide load would stall on store forwarding.
+using WordVector = uint32_t __attribute__((vector_size(16)));
+
+inline uint32_t LoadPixel(const Byte* p) {
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 // Resizes each of `rows` rows from srcWidth to dstWidth pixels. Four destination pixels at a time
 // gather their two source pixels each and interpolate 16 bytes side by side, with the weights
 // spread to every byte once per pass. A destination pixel that repeats one source pixel gets the
@@ -354,25 +365,31 @@ bool ResizeWidthLinear(Byte* dst, int dstWidth, int rows, const Byte* src, int s
         }
     }
     constexpr size_t kChunkPixels = kChunkBytes / kBytesPerPixel;
+    static_assert(kChunkPixels == 4, "a chunk gathers four pixels");
     const size_t pixels = spans.size();
     for (int y = 0; y < rows; ++y) {
         const Byte* in = src + static_cast<size_t>(y) * RowBytes(srcWidth);
         Byte* out = dst + static_cast<size_t>(y) * RowBytes(dstWidth);
         size_t i = 0;
         for (; i + kChunkPixels <= pixels; i += kChunkPixels) {
-            Byte a[kChunkBytes], b[kChunkBytes];
-            for (size_t j = 0; j < kChunkPixels; ++j) {
-                const LinearSpan& span = spans[i + j];
-                std::memcpy(a + kBytesPerPixel * j,
-                            in + kBytesPerPixel * static_cast<size_t>(span.first), kBytesPerPixel);
-                std::memcpy(b + kBytesPerPixel * j,
-                            in + kBytesPerPixel * static_cast<size_t>(span.second), kBytesPerPixel);
-            }
+            const LinearSpan* span = &spans[i];
+            // Built in registers from four word loads each, not through memory.
+            const WordVector a = {LoadPixel(in + kBytesPerPixel * span[0].first),
+                                  LoadPixel(in + kBytesPerPixel * span[1].first),
+                                  LoadPixel(in + kBytesPerPixel * span[2].first),
+                                  LoadPixel(in + kBytesPerPixel * span[3].first)};
+            const WordVector b = {LoadPixel(in + kBytesPerPixel * span[0].second),
+                                  LoadPixel(in + kBytesPerPixel * span[1].second),
+                                  LoadPixel(in + kBytesPerPixel * span[2].second),
+                                  LoadPixel(in + kBytesPerPixel * span[3].second)};
             const size_t x = kBytesPerPixel * i;
-            if (SameBytes<kChunkBytes>(a, b))
-                std::memcpy(out + x, a, kChunkBytes);
+            Byte first[kChunkBytes], second[kChunkBytes];
+            std::memcpy(first, &a, kChunkBytes);
+            std::memcpy(second, &b, kChunkBytes);
+            if (SameBytes<kChunkBytes>(first, second))
+                std::memcpy(out + x, first, kChunkBytes);
             else
-                InterpolateWeighted<kChunkBytes>(out + x, a, b, &firstWeights[x],
+                InterpolateWeighted<kChunkBytes>(out + x, first, second, &firstWeights[x],
                                                  &secondWeights[x]);
         }
         for (; i < pixels; ++i) {

@@ -36,6 +36,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace Quor {
@@ -51,18 +53,20 @@ using Quor::Util::MathUtil;
 // ---- Alpha planes ----
 
 // `rows` rows of `width` alpha bytes, each row padded to a whole number of 4-byte pixels so that
-// the resampler can take the plane as an image of pitch / 4 pixels per row.
+// the resampler can take the plane as an image of pitch / 4 pixels per row. The bytes are left
+// unset (every step writes the whole rows it reads later) except the padding, which is zeroed so
+// that no pass reads an unset byte.
 struct Plane {
-    PixelBuffer words;
+    std::unique_ptr<unsigned int[]> words;
     std::size_t width = 0;
     std::size_t rows = 0;
     std::size_t pitch = 0; // bytes per row, a multiple of 4
 
     unsigned char* Row(std::size_t r) {
-        return reinterpret_cast<unsigned char*>(words.data()) + r * pitch;
+        return reinterpret_cast<unsigned char*>(words.get()) + r * pitch;
     }
     const unsigned char* Row(std::size_t r) const {
-        return reinterpret_cast<const unsigned char*>(words.data()) + r * pitch;
+        return reinterpret_cast<const unsigned char*>(words.get()) + r * pitch;
     }
     int PixelsPerRow() const { return static_cast<int>(pitch / 4); }
 };
@@ -70,11 +74,14 @@ struct Plane {
 Plane NewPlane(std::size_t width, std::size_t rows) {
     Plane plane;
     const std::size_t pixelsPerRow = (width + 3) / 4;
-    plane.words =
-        NewPixelBuffer(static_cast<std::int64_t>(pixelsPerRow), static_cast<std::int64_t>(rows));
+    plane.words.reset(new unsigned int[CheckedPixelCount(static_cast<std::int64_t>(pixelsPerRow),
+                                                         static_cast<std::int64_t>(rows))]);
     plane.width = width;
     plane.rows = rows;
     plane.pitch = 4 * pixelsPerRow;
+    if (plane.pitch != width)
+        for (std::size_t r = 0; r < rows; ++r)
+            std::fill(plane.Row(r) + width, plane.Row(r) + plane.pitch, 0);
     return plane;
 }
 
@@ -83,7 +90,7 @@ Plane ResizeRows(Plane src, std::size_t rows) {
     if (rows == src.rows)
         return src;
     Plane dst = NewPlane(src.width, rows);
-    ResampleOrThrow(dst.words.data(), dst.PixelsPerRow(), static_cast<int>(rows), src.words.data(),
+    ResampleOrThrow(dst.words.get(), dst.PixelsPerRow(), static_cast<int>(rows), src.words.get(),
                     src.PixelsPerRow(), static_cast<int>(src.rows));
     return dst;
 }
@@ -120,6 +127,36 @@ Plane Transposed(const Plane& src) {
     TransposeInto(
         src, [&](std::size_t c) { return dst.Row(c); }, SameByte);
     return dst;
+}
+
+// Maps `count` words to bytes in fixed chunks of 16, copied through local arrays: a fixed trip
+// count without aliasing, which compilers turn into vector code for any CPU.
+template <class Map>
+void MapWords(unsigned char* out, const unsigned int* in, std::size_t count, Map map) {
+    constexpr std::size_t kChunk = 16;
+    std::size_t x = 0;
+    for (; x + kChunk <= count; x += kChunk) {
+        unsigned int words[kChunk];
+        unsigned char bytes[kChunk];
+        std::memcpy(words, in + x, sizeof words);
+        for (std::size_t k = 0; k < kChunk; ++k)
+            bytes[k] = map(words[k]);
+        std::memcpy(out + x, bytes, kChunk);
+    }
+    for (; x < count; ++x)
+        out[x] = map(in[x]);
+}
+
+unsigned char AlphaByte(unsigned int word) {
+    return static_cast<unsigned char>(word >> 24);
+}
+
+// The alpha bytes of a width x height image as a plane.
+Plane AlphaPlane(const unsigned int* image, std::size_t width, std::size_t height) {
+    Plane alpha = NewPlane(width, height);
+    for (std::size_t y = 0; y < height; ++y)
+        MapWords(alpha.Row(y), image + y * width, width, AlphaByte);
+    return alpha;
 }
 
 // Writes a transposed plane (width rows of height bytes) into words of a width x height image:
@@ -164,15 +201,9 @@ ShadowColor MakeShadowColor(const Color& color) {
 // byte is that alpha (the other bytes 0).
 PixelBuffer ResizedAlpha(const unsigned int* image, unsigned int width, unsigned int height, int iw,
                          int ih) {
-    Plane alpha = NewPlane(width, height);
-    for (std::size_t y = 0; y < height; ++y) {
-        const unsigned int* in = image + y * width;
-        unsigned char* out = alpha.Row(y);
-        for (std::size_t x = 0; x < width; ++x)
-            out[x] = static_cast<unsigned char>(in[x] >> 24);
-    }
-    const Plane transposed = ResizeTransposed(std::move(alpha), static_cast<std::size_t>(iw),
-                                              static_cast<std::size_t>(ih));
+    const Plane transposed =
+        ResizeTransposed(AlphaPlane(image, width, height), static_cast<std::size_t>(iw),
+                         static_cast<std::size_t>(ih));
     PixelBuffer resized = NewPixelBuffer(iw, ih);
     StoreTransposed(transposed, resized.data(), static_cast<std::size_t>(iw), 0u);
     return resized;
@@ -203,12 +234,9 @@ Plane ShrinkToGrid(const PixelBuffer& output, std::size_t ow, std::size_t oh, st
                    std::size_t sh, const ShadowColor& shadow) {
     Plane full = NewPlane(ow, oh);
     const ShadowColor color = shadow; // a local copy, which the byte stores cannot alias
-    for (std::size_t y = 0; y < oh; ++y) {
-        const unsigned int* in = output.data() + y * ow;
-        unsigned char* out = full.Row(y);
-        for (std::size_t x = 0; x < ow; ++x)
-            out[x] = color.SilhouetteAlpha(in[x]);
-    }
+    const auto silhouette = [color](unsigned int word) { return color.SilhouetteAlpha(word); };
+    for (std::size_t y = 0; y < oh; ++y)
+        MapWords(full.Row(y), output.data() + y * ow, ow, silhouette);
     return ResizeTransposed(std::move(full), sw, sh);
 }
 
@@ -217,14 +245,8 @@ Plane ShrinkToGrid(const PixelBuffer& output, std::size_t ow, std::size_t oh, st
 // by strip of output rows, each strip stored straight into the output.
 void EnlargeFromGrid(const PixelBuffer& reduced, std::size_t sw, std::size_t sh,
                      PixelBuffer& output, std::size_t ow, std::size_t oh, unsigned int rgb) {
-    Plane small = NewPlane(sw, sh);
-    for (std::size_t y = 0; y < sh; ++y) {
-        const unsigned int* in = reduced.data() + y * sw;
-        unsigned char* out = small.Row(y);
-        for (std::size_t x = 0; x < sw; ++x)
-            out[x] = static_cast<unsigned char>(in[x] >> 24);
-    }
-    const Plane columns = Transposed(ResizeRows(std::move(small), oh)); // sw rows of oh bytes
+    const Plane columns =
+        Transposed(ResizeRows(AlphaPlane(reduced.data(), sw, sh), oh)); // sw rows of oh bytes
     for (std::size_t y0 = 0; y0 < oh; y0 += kStripRows) {
         const std::size_t count = std::min(kStripRows, oh - y0);
         Plane strip = NewPlane(count, sw);

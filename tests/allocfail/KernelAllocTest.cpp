@@ -273,7 +273,10 @@ TEST(KernelAllocTest, EveryFailureIsReportedWithTheBufferUnchanged) {
                 buffer = c.input;
             });
         ASSERT_EQ(runs.size(), static_cast<size_t>(total) + 1) << c.name;
-        EXPECT_GE(total, 1) << c.name << " allocates";
+        // Under the address sanitizer only operator new is counted (the blur uses malloc).
+        if (FailingAllocator::MallocIsCounted()) {
+            EXPECT_GE(total, 1) << c.name << " allocates";
+        }
         for (long k = 1; k <= total; ++k) {
             const Run& r = runs[k - 1];
             const std::string where =
