@@ -73,8 +73,8 @@ public:
     // others (alpha x ramp) >> 8; the written alpha is clamped to 0..255 and the colour kept. Any
     // coordinates are accepted. Does nothing for a width or height of 0 or less or coinciding end
     // points. Always 0; raises std::bad_alloc (image untouched) when its tables cannot be made.
-    static int AddGradientAlpha(unsigned int* pixels, int width, int height, int x0, int y0,
-                                int x1, int y1, int alpha0, int alpha1);
+    static int AddGradientAlpha(unsigned int* pixels, int width, int height, int x0, int y0, int x1,
+                                int y1, int alpha0, int alpha1);
     // The four placement kernels put src's top-left pixel at (offsetX, offsetY) of dst (either
     // may be negative or far outside) and work on the overlap only; sizes of 0 or less give an
     // empty overlap. Always 0.
@@ -116,8 +116,8 @@ public:
     // (or not finite) blur nothing; with no axis blurred dst is not written.
     static int Blur(unsigned int* dst, unsigned int* src, int width, int height, float radiusX,
                     float radiusY);
-    static int BlurAlpha(unsigned int* dst, unsigned int* src, int width, int height,
-                         float radiusX, float radiusY);
+    static int BlurAlpha(unsigned int* dst, unsigned int* src, int width, int height, float radiusX,
+                         float radiusY);
 
     // ---- Transformed bounds, affine resampling and tiling ----
 
@@ -138,8 +138,7 @@ public:
     static void Transform(unsigned int* dst, unsigned int dstWidth, unsigned int dstHeight,
                           const unsigned int* src, unsigned int srcWidth, unsigned int srcHeight,
                           float scaleX, float scaleY, const Quor::Util::Degree& skewX,
-                          const Quor::Util::Degree& skewY, unsigned int background,
-                          bool prescaled);
+                          const Quor::Util::Degree& skewY, unsigned int background, bool prescaled);
     // Replaces pixels by width x height words tiled from tile scaled by the factors (the scaled
     // size truncated). Returns false with pixels untouched for a zero output or tile size, a null
     // tile, a scaled tile without pixels or of more than INT32_MAX words, or an output of more
@@ -256,8 +255,7 @@ public:
     // PutDot on about `percent` (at most 100) percent of the pixels, one draw per pixel to decide;
     // greys above 256 count as 255.
     static bool RandomDot(unsigned int* pixels, unsigned int width, unsigned int height,
-                          unsigned int percent, unsigned int grey1, unsigned int grey2,
-                          bool blend);
+                          unsigned int percent, unsigned int grey1, unsigned int grey2, bool blend);
     // Draws a raised (or sunken) frame of strength min(strength, 255) in every cell of a grid;
     // does nothing (true) for a cellSize of 0 or above the larger image side.
     static bool EmbossGrid(unsigned int* pixels, unsigned int width, unsigned int height,

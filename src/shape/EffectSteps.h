@@ -39,8 +39,7 @@ inline void BlurAlphaOrThrow(unsigned int* pixels, int width, int height, float 
 }
 
 // Blurs all four channels of pixels in place.
-inline void BlurOrThrow(unsigned int* pixels, int width, int height, float radiusX,
-                        float radiusY) {
+inline void BlurOrThrow(unsigned int* pixels, int width, int height, float radiusX, float radiusY) {
     if (Quor::ImageEffect::Effector::Blur(pixels, pixels, width, height, radiusX, radiusY) < 0)
         throw std::bad_alloc();
 }

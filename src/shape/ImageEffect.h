@@ -45,13 +45,13 @@ public:
     // refusals apply (a size above INT32_MAX, a parameter out of range).
     EffectOffset AlphaModFix(std::vector<unsigned int>& pixels, unsigned int width,
                              unsigned int height, float amount);
-    EffectOffset BiLevel(std::vector<unsigned int>& pixels, unsigned int width,
-                         unsigned int height, float threshold);
+    EffectOffset BiLevel(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
+                         float threshold);
     EffectOffset Grayscale(std::vector<unsigned int>& pixels, unsigned int width,
                            unsigned int height, bool light);
     // The colours' alpha is dropped: the ramp runs between their RGB values.
-    EffectOffset Duotone(std::vector<unsigned int>& pixels, unsigned int width,
-                         unsigned int height, Color color1, Color color2);
+    EffectOffset Duotone(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
+                         Color color1, Color color2);
     // `from` and `to` keep their alpha; see Effector::ColorChange.
     EffectOffset ColorChange(std::vector<unsigned int>& pixels, unsigned int width,
                              unsigned int height, Color from, Color to, bool useAlpha);
@@ -117,8 +117,7 @@ public:
     EffectOffset BevelAngled(std::vector<unsigned int>& pixels, unsigned int width,
                              unsigned int height, const std::pair<float, float>& pixelScale) const;
     EffectOffset BevelAngular(std::vector<unsigned int>& pixels, unsigned int width,
-                              unsigned int height,
-                              const std::pair<float, float>& pixelScale) const;
+                              unsigned int height, const std::pair<float, float>& pixelScale) const;
     // Shades an inner copy of 98% of the size, centred, then two outer passes.
     EffectOffset BevelSoftConcave(std::vector<unsigned int>& pixels, unsigned int width,
                                   unsigned int height,
@@ -150,13 +149,11 @@ public:
                              const Quor::Util::Degree& skewX, const Quor::Util::Degree& skewY);
     // GetOuterShadowEffectRect with its corner rounded to whole pixels (halves away from zero) and
     // its height, margins included, multiplied by endPos (not rounded), for a reflection.
-    Quor::Type::RectImpl<float>
-    GetReflectionEffectRect(const Quor::Type::RectImpl<float>& bounds,
-                            const Quor::Type::RectImpl<float>& anchorRect, float blurRadius,
-                            const Quor::Util::Degree& direction, float distance,
-                            RectAlignStyle align, float scaleX, float scaleY,
-                            const Quor::Util::Degree& skewX, const Quor::Util::Degree& skewY,
-                            float endPos);
+    Quor::Type::RectImpl<float> GetReflectionEffectRect(
+        const Quor::Type::RectImpl<float>& bounds, const Quor::Type::RectImpl<float>& anchorRect,
+        float blurRadius, const Quor::Util::Degree& direction, float distance, RectAlignStyle align,
+        float scaleX, float scaleY, const Quor::Util::Degree& skewX,
+        const Quor::Util::Degree& skewY, float endPos);
 
     // ---- Outer shadow ----
     // Replaces the image by its drop shadow: the silhouette in `color` (alpha (A x a) >> 8),
@@ -186,15 +183,13 @@ public:
     // endPos are both 0, blurRadius x a factor is negative, width or height is 0, rh is 0, or the
     // vector has no storage or holds fewer than width x height words. Throws std::bad_alloc
     // (vector unchanged) when out of memory or when the pixel count exceeds INT32_MAX.
-    EffectOffset Reflection(std::vector<unsigned int>& pixels, unsigned int width,
-                            unsigned int height, float blurRadius,
-                            const Quor::Util::Degree& direction, float distance,
-                            RectAlignStyle align, float startAlpha, float startPos, float endAlpha,
-                            float endPos, const Quor::Util::Degree& fadeDirection, float scaleX,
-                            float scaleY, const Quor::Util::Degree& skewX,
-                            const Quor::Util::Degree& skewY, bool reservedFlag,
-                            const Quor::Type::RectImpl<int>& rect,
-                            const std::pair<float, float>& pixelScale);
+    EffectOffset
+    Reflection(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
+               float blurRadius, const Quor::Util::Degree& direction, float distance,
+               RectAlignStyle align, float startAlpha, float startPos, float endAlpha, float endPos,
+               const Quor::Util::Degree& fadeDirection, float scaleX, float scaleY,
+               const Quor::Util::Degree& skewX, const Quor::Util::Degree& skewY, bool reservedFlag,
+               const Quor::Type::RectImpl<int>& rect, const std::pair<float, float>& pixelScale);
     // Replaces the image by its transformed reflection: the whole image scaled, skewed by
     // -skewX/-skewY and mirrored (nearest pixel, background 0x00FFFFFF) onto an image of the size
     // given by TransformedSize (that of OuterShadow), faded as in Reflection, then blurred in all
@@ -204,10 +199,10 @@ public:
                               unsigned int height, float blurRadius,
                               const Quor::Util::Degree& direction, float distance,
                               RectAlignStyle align, float startAlpha, float startPos,
-                              float endAlpha, float endPos,
-                              const Quor::Util::Degree& fadeDirection, float scaleX, float scaleY,
-                              const Quor::Util::Degree& skewX, const Quor::Util::Degree& skewY,
-                              bool reservedFlag, const Quor::Type::RectImpl<int>& rect,
+                              float endAlpha, float endPos, const Quor::Util::Degree& fadeDirection,
+                              float scaleX, float scaleY, const Quor::Util::Degree& skewX,
+                              const Quor::Util::Degree& skewY, bool reservedFlag,
+                              const Quor::Type::RectImpl<int>& rect,
                               const std::pair<float, float>& pixelScale);
 };
 

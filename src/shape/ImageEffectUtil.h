@@ -55,9 +55,9 @@ public:
     static Quor::Type::RectImpl<float>
     GetRect(const Quor::Type::RectImpl<float>& bounds,
             const Quor::Type::RectImpl<float>& anchorRect, float blurRadius,
-            const Quor::Util::Degree& direction, float distance, RectAlignStyle align,
-            float scaleX, float scaleY, const Quor::Util::Degree& skewX,
-            const Quor::Util::Degree& skewY, const std::pair<float, float>& pixelScale);
+            const Quor::Util::Degree& direction, float distance, RectAlignStyle align, float scaleX,
+            float scaleY, const Quor::Util::Degree& skewX, const Quor::Util::Degree& skewY,
+            const std::pair<float, float>& pixelScale);
 };
 
 } // namespace Render

@@ -192,8 +192,7 @@ EffectOffset ImageEffect::InnerShadow(std::vector<unsigned int>& pixels, unsigne
     const Image image{pixels.data(), static_cast<int>(width), static_cast<int>(height)};
 
     const double theta = direction.ToRadian();
-    const Shadow shadow{ColorWord(color), blurRadius, std::cos(theta), std::sin(theta),
-                        distance};
+    const Shadow shadow{ColorWord(color), blurRadius, std::cos(theta), std::sin(theta), distance};
     Layer layer;
     const bool drawn = pixelScale.first > 1.0f && pixelScale.second > 1.0f
                            ? ShadowOnScaledGrid(image, shadow, pixelScale, layer)

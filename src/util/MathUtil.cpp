@@ -45,9 +45,13 @@ int MathUtil::Round(double x) {
     return x >= 0.0 ? SaturatingCast<int>(x + 0.5) : SaturatingCast<int>(x - 0.5);
 }
 
-int MathUtil::Ceil(double x) { return SaturatingCast<int>(std::ceil(x)); }
+int MathUtil::Ceil(double x) {
+    return SaturatingCast<int>(std::ceil(x));
+}
 
-int MathUtil::Floor(double x) { return SaturatingCast<int>(std::floor(x)); }
+int MathUtil::Floor(double x) {
+    return SaturatingCast<int>(std::floor(x));
+}
 
 Quor::Type::PointImpl<float> MathUtil::Lerp(Quor::Type::PointImpl<float> start,
                                             Quor::Type::PointImpl<float> end, float fraction) {
@@ -55,7 +59,9 @@ Quor::Type::PointImpl<float> MathUtil::Lerp(Quor::Type::PointImpl<float> start,
             std::fmaf(fraction, end.y - start.y, start.y)};
 }
 
-float MathUtil::GetCircleOutline(float circleRadius) { return circleRadius * 6.283184f; }
+float MathUtil::GetCircleOutline(float circleRadius) {
+    return circleRadius * 6.283184f;
+}
 
 } // namespace Util
 } // namespace Quor

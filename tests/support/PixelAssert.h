@@ -22,8 +22,8 @@ inline ::testing::AssertionResult SamePixels(const std::vector<uint32_t>& expect
                                              const std::vector<uint32_t>& actual, int width,
                                              const std::string& label = "") {
     if (expected.size() != actual.size())
-        return ::testing::AssertionFailure() << label << ": size " << actual.size()
-                                             << ", expected " << expected.size();
+        return ::testing::AssertionFailure()
+               << label << ": size " << actual.size() << ", expected " << expected.size();
     std::size_t differing = 0, first = 0;
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (expected[i] != actual[i] && differing++ == 0)
@@ -33,8 +33,7 @@ inline ::testing::AssertionResult SamePixels(const std::vector<uint32_t>& expect
     const int w = width > 0 ? width : 1;
     return ::testing::AssertionFailure()
            << label << ": " << differing << " words differ; first at (" << first % w << ", "
-           << first / w << "): got " << Hex(actual[first]) << ", expected "
-           << Hex(expected[first]);
+           << first / w << "): got " << Hex(actual[first]) << ", expected " << Hex(expected[first]);
 }
 
 } // namespace QuorTest

@@ -1,5 +1,5 @@
-#include "type/PointImpl.h"
 #include "type/RectImpl.h"
+#include "type/PointImpl.h"
 #include "type/SizeImpl.h"
 
 #include <gtest/gtest.h>

@@ -17,9 +17,9 @@ struct ConstrainCase {
 
 TEST(DegreeTest, ConstructorBringsAngleIntoClosedRange) {
     const ConstrainCase cases[] = {
-        {0.0f, 0.0f},     {360.0f, 360.0f}, {720.0f, 0.0f},    {361.0f, 1.0f},
-        {360.5f, 0.5f},   {-30.0f, 330.0f}, {-0.5f, 359.5f},   {-360.0f, 0.0f},
-        {-720.0f, 0.0f},  {180.0f, 180.0f}, {1080.0f, 0.0f},   {-1.0f, 359.0f},
+        {0.0f, 0.0f},    {360.0f, 360.0f}, {720.0f, 0.0f},  {361.0f, 1.0f},
+        {360.5f, 0.5f},  {-30.0f, 330.0f}, {-0.5f, 359.5f}, {-360.0f, 0.0f},
+        {-720.0f, 0.0f}, {180.0f, 180.0f}, {1080.0f, 0.0f}, {-1.0f, 359.0f},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Degree(c.in).GetValue(), c.out) << "in " << c.in;
@@ -63,7 +63,7 @@ TEST(DegreeTest, NegationFoldsTheFullTurnToZero) {
 }
 
 TEST(DegreeTest, NormalizeSnapsToNearestStep) {
-    const ConstrainCase cases[] = {{44.0f, 0.0f}, {45.0f, 90.0f}, {350.0f, 0.0f},
+    const ConstrainCase cases[] = {{44.0f, 0.0f},   {45.0f, 90.0f}, {350.0f, 0.0f},
                                    {134.0f, 90.0f}, {316.0f, 0.0f}, {225.0f, 270.0f}};
     for (const auto& c : cases) {
         Degree d(c.in);

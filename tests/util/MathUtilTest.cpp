@@ -78,8 +78,8 @@ TEST(MathUtilTest, GetSetaGivesDirectionOfVector) {
     struct Case {
         float x, y;
         float degrees;
-    } cases[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {-1, -1, 225},
-                 {0, -5, 270}, {1, -1, 315}, {1, 1, 45}};
+    } cases[] = {{0, 0, 0},     {1, 0, 0},    {0, 1, 90},   {-1, 0, 180},
+                 {-1, -1, 225}, {0, -5, 270}, {1, -1, 315}, {1, 1, 45}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(MathUtil::GetSeta({0, 0}, {c.x, c.y}).GetValue(), c.degrees)
             << c.x << "," << c.y;
@@ -89,7 +89,7 @@ TEST(MathUtilTest, GetSetaGivesDirectionOfVector) {
 TEST(MathUtilTest, ArcTanRangeIsMinus90To270) {
     struct Case {
         float x, y, degrees;
-    } cases[] = {{0, 0, 90}, {0, -1, 270}, {0, 2, 90},     {3, 0, 0},     {-3, 0, 180},
+    } cases[] = {{0, 0, 90},   {0, -1, 270},  {0, 2, 90},   {3, 0, 0}, {-3, 0, 180},
                  {1, -1, -45}, {-1, -1, 225}, {-1, 1, 135}, {1, 1, 45}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(MathUtil::ArcTan(c.x, c.y), c.degrees) << c.x << "," << c.y;
