@@ -49,7 +49,7 @@ public:
 
     // min(255, floor(n / A)) for n from 0 to kNumeratorLimit; 0 for A = 0.
     static uint32_t Quotient(int32_t n, uint64_t magic) {
-        const uint64_t q = (static_cast<uint64_t>(n) * magic) >> 32;
+        const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(n)) * magic) >> 32;
         return q < 255 ? static_cast<uint32_t>(q) : 255u;
     }
 

@@ -1,31 +1,32 @@
 // The eight one-axis passes of GaussianBlur.
 //
 // Plan. A pass filters lines (rows for X, columns for Y) in blocks of P adjacent lines:
-//   1. gather: every position of the extended line (mirrored border) of each line of the block
-//      is copied into a compact buffer, P pixels (or alpha bytes) per position. A row block is a
-//      few rows; a column block is a strip of P adjacent columns, so that each visit of an image
-//      row reads (and the last step writes) a whole run of bytes instead of one pixel, which is
-//      what makes a column pass cost no more than a row pass;
-//   2. filter: groups of G lines of the block go through the filter together, as "lanes" side by
-//      side (a colour line has 4 lanes, blue, green, red and alpha; an alpha line one), two lanes
-//      per vector of doubles. The recursive filter keeps its inputs and outputs of the last four
-//      steps in registers; several independent lanes hide the latency of each step. The result of
-//      a pixel is rounded (alpha) or divided back by its blurred alpha (colour) as soon as the
-//      backward sweep reaches it;
-//   3. write: row blocks write dst directly; column blocks write a staging buffer that is copied
-//      into dst row by row.
-// Each line depends only on itself and a block is gathered completely before it is written, so a
-// pass gives the same bytes whether dst is src or another buffer. The arithmetic of every lane is
+//   1. read: a row is read where it lies; a column block is a strip of P adjacent columns, copied
+//      row by row into a compact buffer first, so that each visit of an image row (and of a
+//      memory page) reads a run of bytes instead of one pixel. This is what keeps a column pass
+//      as cheap as a row pass; the rows ahead are prefetched, since the hardware does not follow
+//      strides of whole pages;
+//   2. weight: the filter inputs of the line's pixels become doubles, "lanes" side by side (a
+//      colour line has 4, blue, green, red weighted by alpha and alpha; an alpha line one), and
+//      the mirrored border is copied from them, since it repeats the line's own inputs;
+//   3. filter: G lines at a time, two lanes per vector of doubles (see RecursiveLines and the
+//      convolutions). Transparent pixels have only zero inputs, and a filter fed only zeros gives
+//      exact zeros: fully transparent lines and the transparent ends of a line, which surround
+//      every shape an effect blurs, are skipped, with the very bytes the filter would give;
+//   4. write: alpha rounded, colour divided back by the blurred alpha (see AlphaDivision);
+//      row blocks write dst directly, column blocks a staging buffer that is copied into dst
+//      in the same visit of each row that reads the next strip.
+// Each line depends only on itself and a line is read completely before it is written, so a pass
+// gives the same bytes whether dst is src or another buffer. The arithmetic of every lane is
 // exactly that of filtering its line alone, channel after channel; only the grouping differs.
 //
-// Work buffers are allocated once per call; the offsets of the extended line are 64-bit byte
-// offsets, so column offsets of large images do not overflow.
+// Work buffers are allocated once per call and sized in 64-bit counts, so large images do not
+// overflow them.
 //
 // Floating point: no term is fused (the build disables contraction), so x86-64 and ARM64 give
 // the same doubles. The recursive filter accumulates its terms in a fixed order, the inputs first
-// and the feedback of the previous output last (shortest dependency chain); the tests'
-// straightforward form uses the same order. The causal part is needed only up to the last pixel of
-// the line and the anticausal part only down to the first, so neither runs over the far border.
+// and the feedback of the previous output last; the tests' straightforward form uses the same
+// order.
 
 #include "imageeffect/AlphaDivision.h"
 #include "imageeffect/GaussianBlur.h"
@@ -45,6 +46,9 @@ namespace {
 // Two doubles: one SSE2 or NEON register. Wider types would only be split again on both targets.
 using Vec2 = double __attribute__((vector_size(16)));
 using Int2 = int32_t __attribute__((vector_size(8)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
 
 inline Vec2 Splat(double v) {
     return Vec2{v, v};
@@ -58,13 +62,6 @@ inline Vec2 Load(const double* p) {
 
 inline void Store(double* p, Vec2 v) {
     std::memcpy(p, &v, sizeof v);
-}
-
-// Two integer inputs as doubles (exact).
-inline Vec2 LoadInts(const int32_t* p) {
-    Int2 v;
-    std::memcpy(&v, p, sizeof v);
-    return __builtin_convertvector(v, Vec2);
 }
 
 // Lines of one pass over a width x height image of 4-byte pixels.
@@ -83,6 +80,17 @@ Lines RowLines(unsigned height, unsigned width) {
 Lines ColumnLines(unsigned height, unsigned width) {
     return {static_cast<int64_t>(height), static_cast<int64_t>(width),
             4 * static_cast<int64_t>(width), 4};
+}
+
+// The lines per column strip: P, or all lines of a narrower image, so that the strip buffers
+// never outgrow the image.
+int StripWidth(const Lines& lines, int P) {
+    return lines.count < P ? static_cast<int>(lines.count) : P;
+}
+
+// The lines of the block that starts at line `first`: `block`, or the rest.
+int BlockLines(const Lines& lines, int64_t first, int block) {
+    return static_cast<int>(lines.count - first < block ? lines.count - first : block);
 }
 
 // Adjacent lines are adjacent pixels: a column pass.
@@ -126,14 +134,14 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    static constexpr int kMaxBlocks = 6;
+    static constexpr int kMaxBlocks = 4;
     void* m_blocks[kMaxBlocks] = {};
     int m_count = 0;
     bool m_failed = false;
 };
 
-// Zero positions kept before and after the filter inputs of an extended line: the recursive
-// filter looks up to four positions back or ahead and starts from rest on both sides.
+// Zero positions kept before and after the inputs of an extended line: the filters look up to
+// four positions back or ahead, and the recursive filter starts from rest on both sides.
 constexpr int64_t kPad = 4;
 
 // A buffer of (count + 2 kPad) positions of `lanes` doubles whose pads are zero; returns the
@@ -147,22 +155,11 @@ double* AllocatePadded(WorkBuffers& buffers, int64_t count, int lanes) {
     return block + kPad * lanes;
 }
 
-// Byte offsets of the extended line with the given border: position i stands for line position
-// p = i - border; the left border mirrors about the first pixel (p = -k reads pixel k), the right
-// one about the gap after the last pixel (p = len - 1 + k reads pixel len - k).
-void MirrorOffsets(int64_t* offsets, int64_t len, int64_t border, int64_t step) {
-    for (int64_t i = 0; i < len + 2 * border; ++i) {
-        const int64_t p = i - border;
-        const int64_t pixel = p < 0 ? -p : (p < len ? p : 2 * len - 1 - p);
-        offsets[i] = pixel * step;
-    }
-}
+// ---- reading and writing column strips ----
 
-// ---- gathering and writing a block of lines ----
-
-// Column blocks visit a new image row, and so a new memory page, for every position: the
-// hardware prefetchers do not follow such strides, so the rows kAhead positions on are requested
-// while a row is copied.
+// Column strips visit a new image row, and so a new memory page, at every position: the hardware
+// prefetchers do not follow such strides, so the rows kAhead positions on are requested while a
+// row is copied.
 constexpr int64_t kAhead = 16;
 
 inline void Prefetch(const unsigned char* p, size_t bytes, bool write) {
@@ -174,150 +171,172 @@ inline void Prefetch(const unsigned char* p, size_t bytes, bool write) {
     }
 }
 
-// Copies the `count` positions of the extended lines first .. first + n - 1 into `words`, line
-// by line: position i of line g at words[g * count + i].
-void GatherWords(uint32_t* words, const unsigned char* src, const Lines& lines,
-                 const int64_t* offsets, int64_t count, int64_t first, int n) {
-    if (AdjacentLines(lines)) {
-        const unsigned char* at = src + first * 4;
-        for (int64_t i = 0; i < count; ++i) {
-            if (i + kAhead < count)
-                Prefetch(at + offsets[i + kAhead], sizeof(uint32_t) * n, false);
-            const unsigned char* row = at + offsets[i];
-            for (int g = 0; g < n; ++g)
-                std::memcpy(words + g * count + i, row + 4 * g, sizeof(uint32_t));
-        }
-        return;
-    }
-    for (int g = 0; g < n; ++g) {
-        const unsigned char* line = src + (first + g) * lines.lineStep;
-        uint32_t* out = words + g * count;
-        for (int64_t i = 0; i < count; ++i)
-            std::memcpy(out + i, line + offsets[i], sizeof(uint32_t));
-    }
+// Copies columns first .. first + n - 1 into `words`, column by column: pixel p of column g at
+// words[g * ColumnStride(len) + p]. The 64 bytes between columns keep the columns of a power-of-two
+// height from sharing one set of the first-level cache while they are written side by side.
+int64_t ColumnStride(int64_t len) {
+    return len + 16;
 }
 
-// The same for the alpha bytes alone.
-void GatherAlphas(unsigned char* alphas, int P, const unsigned char* src, const Lines& lines,
-                  const int64_t* offsets, int64_t count, int64_t first, int n) {
-    if (AdjacentLines(lines)) {
-        const unsigned char* at = src + first * 4 + 3;
-        for (int64_t i = 0; i < count; ++i) {
-            const unsigned char* row = at + offsets[i];
-            unsigned char* out = alphas + i * P;
-            for (int g = 0; g < n; ++g)
-                out[g] = row[4 * g];
-            for (int g = n; g < P; ++g)
-                out[g] = 0;
-        }
-        return;
-    }
-    for (int g = 0; g < P; ++g) {
-        if (g >= n) {
-            for (int64_t i = 0; i < count; ++i)
-                alphas[i * P + g] = 0;
-            continue;
-        }
-        const unsigned char* line = src + (first + g) * lines.lineStep + 3;
-        for (int64_t i = 0; i < count; ++i)
-            alphas[i * P + g] = line[offsets[i]];
-    }
-}
-
-// Copies the staged results of a column block (len positions, P words each) into dst.
-void ScatterWords(unsigned char* dst, const uint32_t* staged, int P, const Lines& lines,
-                  int64_t first, int n) {
-    unsigned char* at = dst + first * 4;
+// Strip after strip, a column pass writes the results of one strip and reads the next in the same
+// visit of each image row: pixel p of the `written` columns from `first` goes from
+// staged[p * P + g] into dst, and the `read` columns after them come from src into
+// words[g * ColumnStride(len) + p] (read = 0 after the last strip; written = 0, and staged null,
+// before the first).
+// The two strips are different columns, so this is safe also when dst is src.
+void ExchangeColumns(unsigned char* dst, const uint32_t* staged, int P, const unsigned char* src,
+                     uint32_t* words, const Lines& lines, int64_t first, int written, int read) {
+    const int64_t stride = ColumnStride(lines.len);
+    unsigned char* out = dst + first * 4;
+    const unsigned char* in = src + (first + written) * 4;
     for (int64_t p = 0; p < lines.len; ++p) {
-        if (p + kAhead < lines.len)
-            Prefetch(at + (p + kAhead) * lines.step, sizeof(uint32_t) * n, true);
-        std::memcpy(at + p * lines.step, staged + p * P, sizeof(uint32_t) * n);
+        if (p + kAhead < lines.len) {
+            Prefetch(out + (p + kAhead) * lines.step, sizeof(uint32_t) * written, true);
+            Prefetch(in + (p + kAhead) * lines.step, sizeof(uint32_t) * read, false);
+        }
+        if (written > 0)
+            std::memcpy(out + p * lines.step, staged + p * P, sizeof(uint32_t) * written);
+        const unsigned char* row = in + p * lines.step;
+        for (int g = 0; g < read; ++g)
+            std::memcpy(words + g * stride + p, row + 4 * g, sizeof(uint32_t));
     }
 }
 
-// The same for alpha bytes: only the alpha byte of each dst pixel is written.
-void ScatterAlphas(unsigned char* dst, const unsigned char* staged, int P, const Lines& lines,
-                   int64_t first, int n) {
-    unsigned char* at = dst + first * 4 + 3;
+// The same for alpha bytes: only the alpha byte of each dst pixel is written, and the alpha
+// bytes read go to alphas[p * P + g].
+void ExchangeAlphaColumns(unsigned char* dst, const unsigned char* staged, int P,
+                          const unsigned char* src, unsigned char* alphas, const Lines& lines,
+                          int64_t first, int written, int read) {
+    unsigned char* out = dst + first * 4 + 3;
+    const unsigned char* in = src + (first + written) * 4 + 3;
     for (int64_t p = 0; p < lines.len; ++p) {
-        unsigned char* row = at + p * lines.step;
-        const unsigned char* from = staged + p * P;
-        for (int g = 0; g < n; ++g)
-            row[4 * g] = from[g];
+        if (p + kAhead < lines.len) {
+            Prefetch(out - 3 + (p + kAhead) * lines.step, sizeof(uint32_t) * written, true);
+            Prefetch(in - 3 + (p + kAhead) * lines.step, sizeof(uint32_t) * read, false);
+        }
+        if (written > 0) {
+            unsigned char* row = out + p * lines.step;
+            const unsigned char* from = staged + p * P;
+            for (int g = 0; g < written; ++g)
+                row[4 * g] = from[g];
+        }
+        const unsigned char* next = in + p * lines.step;
+        unsigned char* to = alphas + p * P;
+        for (int g = 0; g < read; ++g)
+            to[g] = next[4 * g];
     }
 }
 
-// Positions begin .. end - 1 of an extended line that hold the non-zero inputs of a group of
-// lines: every input before begin and from end on is zero (begin = count, end = 0 when there are
-// none).
+// ---- filter inputs ----
+
+// Positions begin .. end - 1 of an extended line hold all the non-zero inputs of a group of
+// lines: every input before begin and from end on is zero. Empty when begin >= end.
 struct Span {
     int64_t begin, end;
 };
 
-using U8x16 = uint8_t __attribute__((vector_size(16)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-using Int4 = int32_t __attribute__((vector_size(16)));
+// Notes position i as holding a non-zero input.
+inline void Include(Span& span, int64_t i) {
+    span.begin = span.begin < i ? span.begin : i;
+    span.end = i + 1;
+}
 
-// The filter inputs of one line from its `count` gathered words: per position 4 lanes, blue,
-// green, red weighted by the alpha of the same pixel, (c * a + 127) >> 8, and alpha. A pixel of
-// alpha 0 has only zero inputs. Two pixels at a time in 16-bit lanes (c * a + 127 < 2^16).
-template <class T> Span WeightColour(T* x, const uint32_t* words, int64_t count) {
-    Span nonzero = {count, 0};
-    auto note = [&](int64_t i, uint32_t alpha) {
-        if (alpha != 0) {
-            nonzero.begin = nonzero.begin < i ? nonzero.begin : i;
-            nonzero.end = i + 1;
-        }
-    };
-    int64_t i = 0;
-    for (; i + 2 <= count; i += 2) {
+// The filter inputs of len pixels (4 bytes each, blue, green, red, alpha) into x[0 .. 4 len - 1]:
+// per pixel blue, green and red weighted by its alpha, (c * a + 127) >> 8, and the alpha. Two
+// pixels at a time in 16-bit lanes (c * a + 127 < 2^16).
+void WeightColour(double* x, const unsigned char* pixels, int64_t len) {
+    int64_t p = 0;
+    for (; p + 2 <= len; p += 2) {
         U8x16 bytes = {};
-        std::memcpy(&bytes, words + i, 2 * sizeof(uint32_t));
-        const U16x8 c =
-            __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7),
-                                    U16x8);
+        std::memcpy(&bytes, pixels + 4 * p, 8);
+        const U16x8 c = __builtin_convertvector(
+            __builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7), U16x8);
         const U16x8 a = __builtin_shufflevector(c, c, 3, 3, 3, 3, 7, 7, 7, 7);
         const U16x8 alphaLanes = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
         const U16x8 w = (((c * a + 127) >> 8) & ~alphaLanes) | (a & alphaLanes);
         const Int4 lo = __builtin_convertvector(__builtin_shufflevector(w, w, 0, 1, 2, 3), Int4);
         const Int4 hi = __builtin_convertvector(__builtin_shufflevector(w, w, 4, 5, 6, 7), Int4);
-        T* lanes = x + i * 4;
+        double* lanes = x + p * 4;
         for (int k = 0; k < 4; ++k) {
-            lanes[k] = static_cast<T>(lo[k]);
-            lanes[4 + k] = static_cast<T>(hi[k]);
+            lanes[k] = static_cast<double>(lo[k]);
+            lanes[4 + k] = static_cast<double>(hi[k]);
         }
-        note(i, a[0]);
-        note(i + 1, a[4]);
     }
-    for (; i < count; ++i) {
-        const uint32_t w = words[i], a = w >> 24;
-        T* lanes = x + i * 4;
-        lanes[0] = static_cast<T>(((w & 255u) * a + 127u) >> 8);
-        lanes[1] = static_cast<T>((((w >> 8) & 255u) * a + 127u) >> 8);
-        lanes[2] = static_cast<T>((((w >> 16) & 255u) * a + 127u) >> 8);
-        lanes[3] = static_cast<T>(a);
-        note(i, a);
+    for (; p < len; ++p) {
+        uint32_t w;
+        std::memcpy(&w, pixels + 4 * p, sizeof w);
+        const uint32_t a = w >> 24;
+        double* lanes = x + p * 4;
+        lanes[0] = static_cast<double>(((w & 255u) * a + 127u) >> 8);
+        lanes[1] = static_cast<double>((((w >> 8) & 255u) * a + 127u) >> 8);
+        lanes[2] = static_cast<double>((((w >> 16) & 255u) * a + 127u) >> 8);
+        lanes[3] = static_cast<double>(a);
+    }
+}
+
+// The filter inputs of a line of len pixels, as WeightColour; a pixel of alpha 0 has only zero
+// inputs, so the transparent pixels at both ends are found by looking at their alpha alone and
+// take zeros. Returns the span of the pixels between them; when it is empty x is not written.
+Span WeightColourLine(double* x, const unsigned char* pixels, int64_t len) {
+    int64_t begin = 0, end = len;
+    while (begin < len && pixels[4 * begin + 3] == 0)
+        ++begin;
+    if (begin == len)
+        return {len, 0};
+    while (pixels[4 * (end - 1) + 3] == 0)
+        --end;
+    std::memset(x, 0, sizeof(double) * 4 * begin);
+    WeightColour(x + 4 * begin, pixels + 4 * begin, end - begin);
+    std::memset(x + 4 * end, 0, sizeof(double) * 4 * (len - end));
+    return {begin, end};
+}
+
+// The alpha inputs of G lines into x[p * G + g] (p = 0 .. len - 1): alpha byte p of line g at
+// base[g * lineStride + p * pixelStride] for the `present` lines, zero for the others. Returns the
+// span of the pixels that are not zero in every line.
+template <int G>
+Span AlphaInputs(double* x, const unsigned char* base, int64_t lineStride, int64_t pixelStride,
+                 int present, int64_t len) {
+    Span nonzero = {len, 0};
+    for (int64_t p = 0; p < len; ++p) {
+        uint32_t any = 0;
+        for (int g = 0; g < G; ++g) {
+            const uint32_t a = g < present ? base[g * lineStride + p * pixelStride] : 0u;
+            any |= a;
+            x[p * G + g] = static_cast<double>(a);
+        }
+        if (any != 0)
+            Include(nonzero, p);
     }
     return nonzero;
 }
 
-// The alpha inputs of lines sub .. sub + G - 1 of a gathered block, G lanes per position.
-template <int G, class T>
-Span AlphaInputs(T* x, const unsigned char* alphas, int P, int sub, int64_t count) {
-    Span nonzero = {count, 0};
-    for (int64_t i = 0; i < count; ++i) {
-        uint32_t any = 0;
-        for (int g = 0; g < G; ++g) {
-            const unsigned char a = alphas[i * P + sub + g];
-            any |= a;
-            x[i * G + g] = static_cast<T>(a);
-        }
-        if (any != 0) {
-            nonzero.begin = nonzero.begin < i ? nonzero.begin : i;
-            nonzero.end = i + 1;
-        }
+// Fills the border positions of an extended line of L lanes per position, whose line positions
+// border .. border + len - 1 are set: the left border mirrors about the first pixel (position
+// border - k repeats border + k), the right one about the gap after the last pixel (position
+// border + len - 1 + k repeats border + len - k), k = 1 .. border <= len - 1.
+void MirrorBorders(double* x, int64_t border, int64_t len, int L) {
+    for (int64_t k = 1; k <= border; ++k) {
+        std::memcpy(x + (border - k) * L, x + (border + k) * L, sizeof(double) * L);
+        std::memcpy(x + (border + len - 1 + k) * L, x + (border + len - k) * L, sizeof(double) * L);
     }
-    return nonzero;
+}
+
+// The span of the extended line (border as in MirrorBorders) from that of its pixels.
+Span ExtendedSpan(Span pixels, int64_t border, int64_t len) {
+    if (pixels.begin >= pixels.end)
+        return {len + 2 * border, 0};
+    Span span = {border + pixels.begin, border + pixels.end};
+    // Left border: pixel k (1 <= k <= border) sits at position border - k.
+    const int64_t left = pixels.end - 1 < border ? pixels.end - 1 : border;
+    if (left >= 1 && left >= pixels.begin)
+        span.begin = border - left;
+    // Right border: pixel q (len - border <= q <= len - 1) sits at position
+    // border + 2 len - 1 - q.
+    const int64_t right = pixels.begin > len - border ? pixels.begin : len - border;
+    if (right <= pixels.end - 1)
+        span.end = border + 2 * len - right;
+    return span;
 }
 
 // ---- rounding of the results ----
@@ -332,8 +351,7 @@ inline Int2 AlphaBytes(Vec2 v) {
     return __builtin_convertvector(t, Int2);
 }
 
-// (v + 0.5) truncated toward zero, clamped to 0..255, one lane. Scalar clamps compile to single
-// min/max instructions where the vector form takes a compare and a blend.
+// The same for one lane.
 inline int AlphaByte(double v) {
     double t = v + 0.5;
     t = t > 0.0 ? t : 0.0;
@@ -348,10 +366,10 @@ inline uint32_t ColourByte(double v, double half, uint64_t magic) {
 }
 
 // A pass whose filtered values provably stay within +-kBoundedValue (every pass of a sigma the
-// dispatchers use; see the callers) converts them to integers without clamping them first: the
-// numerator of the division then stays below 400 * 255 + 127 < 2^17, the range AlphaDivision
-// needs, and the conversions stay far inside int. The clamps move to the integers, where they
-// are cheap; the bytes are the same.
+// dispatchers use; see RecursiveBound) converts them to integers without clamping them first:
+// the numerator of the division then stays below 400 * 255 + 127 < 2^17, the range that
+// AlphaDivision needs, and every conversion stays far inside int. The clamps move to the integers,
+// where they are cheap; the bytes are the same.
 constexpr double kBoundedValue = 400.0;
 
 inline int ClampByte(int v) {
@@ -360,9 +378,8 @@ inline int ClampByte(int v) {
 }
 
 // Writes one colour pixel from its filtered lanes: alpha rounded, then blue, green and red divided
-// back by that alpha; a transparent pixel is 0 (which the division would give too, see
-// AlphaDivision, but the signs of the nearly zero sums of transparent areas would make the clamps
-// mispredict).
+// back by that alpha. A transparent pixel is 0; the division would give 0 too (AlphaDivision),
+// but skipping it keeps the nearly zero sums of transparent surroundings off the clamps.
 template <bool Bounded>
 inline void WriteColourPixel(unsigned char* px, Vec2 blueGreen, Vec2 redAlpha,
                              const AlphaDivision& division) {
@@ -372,13 +389,18 @@ inline void WriteColourPixel(unsigned char* px, Vec2 blueGreen, Vec2 redAlpha,
         // (v + 0.5) truncated, then clamped: the same byte as clamping first.
         alpha = ClampByte(__builtin_convertvector(redAlpha + Splat(0.5), Int2)[1]);
         if (alpha != 0) {
-            const Vec2 scale = {255.0, 255.0}, half = Splat(division.Half(alpha));
-            const Int2 bg = __builtin_convertvector(blueGreen * scale + half, Int2);
-            const Int2 ra = __builtin_convertvector(redAlpha * scale + half, Int2);
+            const Vec2 scale = {255.0, 255.0}, zero = {0.0, 0.0};
+            const Vec2 half = Splat(division.Half(alpha));
+            // A negative numerator gives 0, as its quotient would.
+            Vec2 bg = blueGreen * scale + half, ra = redAlpha * scale + half;
+            bg = bg > zero ? bg : zero;
+            ra = ra > zero ? ra : zero;
+            const Int2 nbg = __builtin_convertvector(bg, Int2);
+            const Int2 nra = __builtin_convertvector(ra, Int2);
             const uint64_t magic = division.Magic(alpha);
-            blue = AlphaDivision::Quotient(bg[0] > 0 ? bg[0] : 0, magic);
-            green = AlphaDivision::Quotient(bg[1] > 0 ? bg[1] : 0, magic);
-            red = AlphaDivision::Quotient(ra[0] > 0 ? ra[0] : 0, magic);
+            blue = AlphaDivision::Quotient(nbg[0], magic);
+            green = AlphaDivision::Quotient(nbg[1], magic);
+            red = AlphaDivision::Quotient(nra[0], magic);
         }
     } else {
         alpha = AlphaByte(redAlpha[1]);
@@ -390,14 +412,19 @@ inline void WriteColourPixel(unsigned char* px, Vec2 blueGreen, Vec2 redAlpha,
             red = ColourByte(redAlpha[0], half, magic);
         }
     }
-    px[0] = static_cast<unsigned char>(blue);
-    px[1] = static_cast<unsigned char>(green);
-    px[2] = static_cast<unsigned char>(red);
-    px[3] = static_cast<unsigned char>(alpha);
+    // The bytes are at most 255: one word holds them in memory order.
+    const uint32_t word = blue | green << 8 | red << 16 | static_cast<uint32_t>(alpha) << 24;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(px, &word, sizeof word);
+#else
+    for (int k = 0; k < 4; ++k)
+        px[k] = static_cast<unsigned char>(word >> (8 * k));
+#endif
 }
 
 // Where the results of G lines go: pixel p of line g at line[g] + p * step. Row blocks point
-// into dst, column blocks into the staging buffer.
+// into dst (at the alpha byte for alpha results), column blocks into the staging buffer of P
+// lines.
 template <int G> struct Outputs {
     unsigned char* line[G];
     int64_t step;
@@ -416,15 +443,20 @@ template <int G> struct Outputs {
     }
 };
 
-// Colour results: lanes 4g .. 4g + 3 (vectors 2g, 2g + 1) are line g.
-template <int G, bool Bounded> struct ColourWriter {
-    Outputs<G> out;
+// Colour results of one line: two vectors, blue and green, red and alpha.
+template <bool Bounded> struct ColourWriter {
+    unsigned char* line;
+    int64_t step;
     const AlphaDivision& division;
 
     void operator()(int64_t p, const Vec2* v) const {
-        for (int g = 0; g < out.n; ++g)
-            WriteColourPixel<Bounded>(out.line[g] + p * out.step, v[2 * g], v[2 * g + 1],
-                                      division);
+        WriteColourPixel<Bounded>(line + p * step, v[0], v[1], division);
+    }
+
+    // Pixels first .. last - 1 are transparent black.
+    void Clear(int64_t first, int64_t last) const {
+        for (int64_t p = first; p < last; ++p)
+            std::memset(line + p * step, 0, 4);
     }
 };
 
@@ -441,6 +473,13 @@ template <int G> struct AlphaWriter {
             if (2 * j + 1 < out.n)
                 out.line[2 * j + 1][p * out.step] = static_cast<unsigned char>(a[1]);
         }
+    }
+
+    // Pixels first .. last - 1 get alpha 0.
+    void Clear(int64_t first, int64_t last) const {
+        for (int g = 0; g < out.n; ++g)
+            for (int64_t p = first; p < last; ++p)
+                out.line[g][p * out.step] = 0;
     }
 };
 
@@ -489,19 +528,19 @@ int64_t RecursiveBorder(double sigma, int64_t len) {
     return border <= 0 ? 1 : border;
 }
 
-// Filters one group of lines, V vectors of lanes per position: x holds the `count` positions of
-// the extended lines with kPad zero positions on both sides (the inputs beyond the ends, which
-// count as zero), border + len <= count, and `work` has room for count + len positions. The
-// causal part runs forward from rest over positions 0 .. border + len - 1, the anticausal part
-// backward from rest over positions count - 1 .. border, and y+ + y- of pixel p goes to
-// emit(p, vectors).
+// Filters one group of lines, V vectors of lanes per position: x holds the len + 2 border
+// positions of the extended lines with kPad zero positions on both sides (the inputs beyond the
+// ends, which count as zero), and `work` has room for 2 (len + border) positions. The causal
+// part runs forward from rest over positions 0 .. border + len - 1 (it is not needed further),
+// the anticausal part backward from rest from the last position down to border, and y+ + y- of
+// pixel p goes to emit(p, vectors).
 //
 // Each part is split into its input terms (n0 x[n] + n1 x[n - 1] + n2 x[n - 2] + n3 x[n - 3],
 // the first terms of the recurrence, which depend on no output and run at full throughput) and
 // the feedback terms that follow them in the same order; the feedback loop needs only the last
 // four outputs and the four feedback coefficients in registers. The causal input terms fill
-// work[0 .. end - 1] and are replaced by y+; the anticausal ones follow, position n at
-// work[len + n].
+// work[0 .. end - 1] and are replaced by y+ and then by y+ + y-; the anticausal ones follow,
+// position n at work[len + n].
 //
 // From rest, a part stays exactly zero as long as its inputs are zero, so the causal part starts
 // at the first non-zero input and the anticausal part at the last one: positions before them hold
@@ -555,20 +594,13 @@ void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, 
             }
         }
     }
-    // Pixels whose anticausal part is zero.
-    for (int64_t n = end - 1; n >= last && n >= border; --n) {
-        Vec2 total[V];
-#pragma GCC unroll 16
-        for (int j = 0; j < V; ++j)
-            total[j] = Load(causal + n * L + 2 * j);
-        emit(n - border, total);
-    }
+    // The totals replace y+; pixels whose anticausal part is zero keep y+ as it is.
     Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
     for (int64_t n = last - 1; n >= end; --n) {
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j) {
-            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
-                           d2 * y2[j] - d1 * y1[j];
+            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] - d2 * y2[j] -
+                           d1 * y1[j];
             y4[j] = y3[j];
             y3[j] = y2[j];
             y2[j] = y1[j];
@@ -576,18 +608,24 @@ void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, 
         }
     }
     for (int64_t n = (last < end ? last : end) - 1; n >= border; --n) {
-        Vec2 total[V];
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j) {
-            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] -
-                           d2 * y2[j] - d1 * y1[j];
+            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] - d2 * y2[j] -
+                           d1 * y1[j];
             y4[j] = y3[j];
             y3[j] = y2[j];
             y2[j] = y1[j];
             y1[j] = v;
-            total[j] = Load(causal + n * L + 2 * j) + v;
+            double* p = causal + n * L + 2 * j;
+            Store(p, Load(p) + v);
         }
-        emit(n - border, total);
+    }
+    for (int64_t p = 0; p < len; ++p) {
+        Vec2 total[V];
+#pragma GCC unroll 16
+        for (int j = 0; j < V; ++j)
+            total[j] = Load(causal + (border + p) * L + 2 * j);
+        emit(p, total);
     }
 }
 
@@ -618,71 +656,95 @@ double RecursiveBound(const RecursiveCoefficients& c, int64_t count) {
     return 255.0 * sum;
 }
 
-template <int P, bool Bounded>
-void RecursiveColourBlocks(unsigned char* dst, const unsigned char* src, const Lines& lines,
-                           int64_t border, const int64_t* offsets, uint32_t* words, double* x,
-                           double* work, uint32_t* staged, const RecursiveCoefficients& c) {
-    const int64_t count = lines.len + 2 * border;
+// Buffers and constants of one recursive colour pass.
+struct ColourPassState {
+    const Lines& lines;
+    int64_t border;
+    uint32_t* words;  // column strips: P columns of len pixels
+    double* x;        // one extended line, 4 lanes per position
+    double* work;     // see RecursiveLines
+    uint32_t* staged; // column strips: len positions of `strip` pixels
+    int strip;        // lines per column strip
+    const RecursiveCoefficients& c;
+};
+
+template <bool Bounded>
+void RecursiveColourLines(unsigned char* dst, const unsigned char* src, const ColourPassState& s) {
+    const Lines& lines = s.lines;
+    const int64_t len = lines.len;
+    const int P = s.strip;
     const AlphaDivision division;
+    if (s.staged != nullptr)
+        ExchangeColumns(dst, nullptr, P, src, s.words, lines, 0, 0, BlockLines(lines, 0, P));
     for (int64_t first = 0; first < lines.count; first += P) {
-        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
-        GatherWords(words, src, lines, offsets, count, first, n);
-        for (int sub = 0; sub < n; ++sub) {
-            const Span inputs = WeightColour(x, words + sub * count, count);
-            const ColourWriter<1, Bounded> writer{
-                Outputs<1>(dst, lines, reinterpret_cast<unsigned char*>(staged), P, first, sub, 1,
-                           4),
-                division};
-            RecursiveLines<2>(x, work, border, lines.len, inputs, c, writer);
+        const int n = BlockLines(lines, first, P);
+        for (int g = 0; g < n; ++g) {
+            const unsigned char* pixels =
+                s.staged != nullptr
+                    ? reinterpret_cast<const unsigned char*>(s.words + g * ColumnStride(len))
+                    : src + (first + g) * lines.lineStep;
+            const ColourWriter<Bounded> writer =
+                s.staged != nullptr
+                    ? ColourWriter<Bounded>{reinterpret_cast<unsigned char*>(s.staged + g), 4 * P,
+                                            division}
+                    : ColourWriter<Bounded>{dst + (first + g) * lines.lineStep, 4, division};
+            const Span pixelSpan = WeightColourLine(s.x + s.border * 4, pixels, len);
+            if (pixelSpan.begin >= pixelSpan.end) {
+                // All transparent: both parts are zero everywhere.
+                writer.Clear(0, len);
+                continue;
+            }
+            MirrorBorders(s.x, s.border, len, 4);
+            RecursiveLines<2>(s.x, s.work, s.border, len, ExtendedSpan(pixelSpan, s.border, len),
+                              s.c, writer);
         }
-        if (staged != nullptr)
-            ScatterWords(dst, staged, P, lines, first, n);
+        if (s.staged != nullptr)
+            ExchangeColumns(dst, s.staged, P, src, s.words, lines, first, n,
+                            first + n < lines.count ? BlockLines(lines, first + n, P) : 0);
     }
 }
 
 // Colour lines go through the filter one at a time: the eight independent chains of a pixel's
-// two vectors already fill the vector units. P lines per block.
-template <int P>
+// two vectors keep the vector units busy. P lines per column strip.
+template <int Strip>
 int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                         double sigma) {
-    constexpr int L = 4;
+    const int P = StripWidth(lines, Strip);
     const int64_t border = RecursiveBorder(sigma, lines.len);
     const int64_t count = lines.len + 2 * border;
-    const bool staging = AdjacentLines(lines);
+    const bool columns = AdjacentLines(lines);
     WorkBuffers buffers;
-    int64_t* offsets = buffers.Allocate<int64_t>(count);
-    uint32_t* words = buffers.Allocate<uint32_t>(count * P);
-    double* x = AllocatePadded(buffers, count, L);
-    double* work = buffers.Allocate<double>((count + lines.len) * L);
-    uint32_t* staged = staging ? buffers.Allocate<uint32_t>(lines.len * P) : nullptr;
+    uint32_t* words = columns ? buffers.Allocate<uint32_t>(ColumnStride(lines.len) * P) : nullptr;
+    double* x = AllocatePadded(buffers, count, 4);
+    double* work = buffers.Allocate<double>(2 * (lines.len + border) * 4);
+    uint32_t* staged = columns ? buffers.Allocate<uint32_t>(lines.len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     const RecursiveCoefficients c = ComputeCoefficients(sigma);
-    MirrorOffsets(offsets, lines.len, border, lines.step);
+    const ColourPassState state = {lines, border, words, x, work, staged, P, c};
     if (RecursiveBound(c, count) <= kBoundedValue)
-        RecursiveColourBlocks<P, true>(dst, src, lines, border, offsets, words, x, work, staged,
-                                          c);
+        RecursiveColourLines<true>(dst, src, state);
     else
-        RecursiveColourBlocks<P, false>(dst, src, lines, border, offsets, words, x, work,
-                                           staged, c);
+        RecursiveColourLines<false>(dst, src, state);
     return 0;
 }
 
 // The alpha passes read a one-pixel mirrored border; beyond it the filter starts from rest, so
-// alpha fades towards the ends as if the image were surrounded by transparent pixels.
-template <int G, int P>
+// alpha fades towards the ends as if the image were surrounded by transparent pixels. G lines
+// (G / 2 vectors) go through the filter together; P lines per column strip.
+template <int G, int Strip>
 int RecursiveAlphaPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                        double sigma, double* const* tables) {
-    static_assert(G % 2 == 0 && P % G == 0, "a block holds whole groups of lane pairs");
+    static_assert(G % 2 == 0 && Strip % G == 0, "a strip holds whole groups of lane pairs");
+    const int P = StripWidth(lines, Strip);
     constexpr int64_t border = 1;
-    const int64_t count = lines.len + 2 * border;
-    const bool staging = AdjacentLines(lines);
+    const int64_t len = lines.len, count = len + 2 * border;
+    const bool columns = AdjacentLines(lines);
     WorkBuffers buffers;
-    int64_t* offsets = buffers.Allocate<int64_t>(count);
-    unsigned char* alphas = buffers.Allocate<unsigned char>(count * P);
+    unsigned char* alphas = columns ? buffers.Allocate<unsigned char>(len * P) : nullptr;
     double* x = AllocatePadded(buffers, count, G);
-    double* work = buffers.Allocate<double>((count + lines.len) * G);
-    unsigned char* staged = staging ? buffers.Allocate<unsigned char>(lines.len * P) : nullptr;
+    double* work = buffers.Allocate<double>(2 * (len + border) * G);
+    unsigned char* staged = columns ? buffers.Allocate<unsigned char>(len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     const RecursiveCoefficients c = ComputeCoefficients(sigma);
@@ -692,18 +754,30 @@ int RecursiveAlphaPass(unsigned char* dst, const unsigned char* src, const Lines
     for (int t = 0; t < 8; ++t)
         for (int v = 0; v < 256; ++v)
             tables[t][v] = coefficients[t] * static_cast<double>(v);
-    MirrorOffsets(offsets, lines.len, border, lines.step);
-    for (int64_t first = 0; first < lines.count; first += P) {
-        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
-        GatherAlphas(alphas, P, src, lines, offsets, count, first, n);
+    const int block = columns ? P : G;
+    if (columns)
+        ExchangeAlphaColumns(dst, nullptr, P, src, alphas, lines, 0, 0,
+                             BlockLines(lines, 0, block));
+    for (int64_t first = 0; first < lines.count; first += block) {
+        const int n = BlockLines(lines, first, block);
         for (int sub = 0; sub < n; sub += G) {
-            const Span inputs = AlphaInputs<G>(x, alphas, P, sub, count);
-            const AlphaWriter<G> writer{
-                Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
-            RecursiveLines<G / 2>(x, work, border, lines.len, inputs, c, writer);
+            const Span pixels =
+                columns ? AlphaInputs<G>(x + border * G, alphas + sub, 1, P, n - sub, len)
+                        : AlphaInputs<G>(x + border * G, src + (first + sub) * lines.lineStep + 3,
+                                         lines.lineStep, 4, n - sub, len);
+            const AlphaWriter<G> writer{Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
+            if (pixels.begin >= pixels.end) {
+                // All transparent: both parts are zero everywhere.
+                writer.Clear(0, len);
+                continue;
+            }
+            MirrorBorders(x, border, len, G);
+            RecursiveLines<G / 2>(x, work, border, len, ExtendedSpan(pixels, border, len), c,
+                                  writer);
         }
-        if (staging)
-            ScatterAlphas(dst, staged, P, lines, first, n);
+        if (columns)
+            ExchangeAlphaColumns(dst, staged, P, src, alphas, lines, first, n,
+                                 first + n < lines.count ? BlockLines(lines, first + n, block) : 0);
     }
     return 0;
 }
@@ -738,19 +812,23 @@ void ConvolutionWeights(double* w, int64_t r, double sigma) {
 }
 
 // Colour form: x holds the extended lines with border r, V vectors of lanes per position; each
-// pair of inputs at distance k is added first (integers, so exactly) and weighted once.
-template <int V, class Emit>
-void ConvolveMirrored(const double* x, int64_t len, const double* w, int64_t r,
+// pair of inputs at distance k is added first (integers, so exactly) and weighted once. Pixels
+// first .. last - 1 go to emit(p, vectors). R > 0 is the radius known at compile time (the
+// radii 1 to 4 of the sigmas the dispatchers hand over), R = 0 a radius r known only at run time.
+template <int V, int R, class Emit>
+void ConvolveMirrored(const double* x, int64_t first, int64_t last, const double* w, int64_t r,
                       const Emit& emit) {
     constexpr int L = 2 * V;
-    for (int64_t p = 0; p < len; ++p) {
-        const double* centre = x + (p + r) * L;
+    const int64_t radius = R > 0 ? R : r;
+    const Vec2 w0 = Splat(w[0]);
+    for (int64_t p = first; p < last; ++p) {
+        const double* centre = x + (p + radius) * L;
         Vec2 acc[V];
-        const Vec2 w0 = Splat(w[0]);
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j)
             acc[j] = w0 * Load(centre + 2 * j);
-        for (int64_t k = 1; k <= r; ++k) {
+#pragma GCC unroll 4
+        for (int64_t k = 1; k <= radius; ++k) {
             const double* left = centre - k * L;
             const double* right = centre + k * L;
             const Vec2 wk = Splat(w[k]);
@@ -769,10 +847,10 @@ template <int V, class Emit>
 void ConvolveZeroPadded(const double* x, int64_t len, const double* w, int64_t r,
                         const Emit& emit) {
     constexpr int L = 2 * V;
+    const Vec2 w0 = Splat(w[0]);
     for (int64_t p = 0; p < len; ++p) {
         const double* centre = x + (p + r) * L;
         Vec2 acc[V];
-        const Vec2 w0 = Splat(w[0]);
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j)
             acc[j] = w0 * Load(centre + 2 * j);
@@ -790,84 +868,146 @@ void ConvolveZeroPadded(const double* x, int64_t len, const double* w, int64_t r
     }
 }
 
-template <int P>
+// The normalised weights sum to 1 and are not negative, so a colour value stays within the
+// inputs' range (0 .. 254) and a pass can take the bounded output path; a sigma so small that the
+// weights overflow fails the test.
+bool ConvolutionBounded(const double* w, int64_t r) {
+    double sum = w[0];
+    for (int64_t k = 1; k <= r; ++k)
+        sum += 2.0 * w[k];
+    return sum <= 1.5 && w[0] >= 0.0;
+}
+
+template <bool Bounded>
+void ConvolutionColourLines(unsigned char* dst, const unsigned char* src, const Lines& lines, int P,
+                            int64_t r, const double* w, uint32_t* words, double* x,
+                            uint32_t* staged) {
+    const int64_t len = lines.len;
+    const AlphaDivision division;
+    if (staged != nullptr)
+        ExchangeColumns(dst, nullptr, P, src, words, lines, 0, 0, BlockLines(lines, 0, P));
+    for (int64_t first = 0; first < lines.count; first += P) {
+        const int n = BlockLines(lines, first, P);
+        for (int g = 0; g < n; ++g) {
+            const unsigned char* pixels =
+                staged != nullptr
+                    ? reinterpret_cast<const unsigned char*>(words + g * ColumnStride(len))
+                    : src + (first + g) * lines.lineStep;
+            const ColourWriter<Bounded> writer =
+                staged != nullptr
+                    ? ColourWriter<Bounded>{reinterpret_cast<unsigned char*>(staged + g), 4 * P,
+                                            division}
+                    : ColourWriter<Bounded>{dst + (first + g) * lines.lineStep, 4, division};
+            const Span pixelSpan = WeightColourLine(x + r * 4, pixels, len);
+            if (pixelSpan.begin >= pixelSpan.end) {
+                writer.Clear(0, len);
+                continue;
+            }
+            MirrorBorders(x, r, len, 4);
+            const Span inputs = ExtendedSpan(pixelSpan, r, len);
+            // Pixel p reads positions p .. p + 2 r: only pixels whose window meets the non-zero
+            // inputs can be other than 0 (a sum of zero terms is a zero, alpha 0, colour 0).
+            int64_t lo = inputs.begin - 2 * r, hi = inputs.end;
+            lo = lo > 0 ? lo : 0;
+            hi = hi < len ? hi : len;
+            if (lo >= hi)
+                lo = hi = 0;
+            writer.Clear(0, lo);
+            writer.Clear(hi, len);
+            switch (r) {
+            case 1:
+                ConvolveMirrored<2, 1>(x, lo, hi, w, r, writer);
+                break;
+            case 2:
+                ConvolveMirrored<2, 2>(x, lo, hi, w, r, writer);
+                break;
+            case 3:
+                ConvolveMirrored<2, 3>(x, lo, hi, w, r, writer);
+                break;
+            case 4:
+                ConvolveMirrored<2, 4>(x, lo, hi, w, r, writer);
+                break;
+            default:
+                ConvolveMirrored<2, 0>(x, lo, hi, w, r, writer);
+                break;
+            }
+        }
+        if (staged != nullptr)
+            ExchangeColumns(dst, staged, P, src, words, lines, first, n,
+                            first + n < lines.count ? BlockLines(lines, first + n, P) : 0);
+    }
+}
+
+template <int Strip>
 int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                           double sigma) {
-    constexpr int L = 4;
+    const int P = StripWidth(lines, Strip);
     const int64_t r = ConvolutionRadius(sigma, lines.len - 1);
     const int64_t count = lines.len + 2 * r;
-    const bool staging = AdjacentLines(lines);
+    const bool columns = AdjacentLines(lines);
     WorkBuffers buffers;
     double* w = buffers.Allocate<double>(r + 1);
-    int64_t* offsets = buffers.Allocate<int64_t>(count);
-    uint32_t* words = buffers.Allocate<uint32_t>(count * P);
-    double* x = buffers.Allocate<double>(count * L);
-    uint32_t* staged = staging ? buffers.Allocate<uint32_t>(lines.len * P) : nullptr;
+    uint32_t* words = columns ? buffers.Allocate<uint32_t>(ColumnStride(lines.len) * P) : nullptr;
+    double* x = buffers.Allocate<double>(count * 4);
+    uint32_t* staged = columns ? buffers.Allocate<uint32_t>(lines.len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     ConvolutionWeights(w, r, sigma);
-    const AlphaDivision division;
-    MirrorOffsets(offsets, lines.len, r, lines.step);
-    for (int64_t first = 0; first < lines.count; first += P) {
-        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
-        GatherWords(words, src, lines, offsets, count, first, n);
-        for (int sub = 0; sub < n; ++sub) {
-            (void)WeightColour(x, words + sub * count, count);
-            const ColourWriter<1, false> writer{
-                Outputs<1>(dst, lines, reinterpret_cast<unsigned char*>(staged), P, first, sub, 1,
-                           4),
-                division};
-            ConvolveMirrored<2>(x, lines.len, w, r, writer);
-        }
-        if (staging)
-            ScatterWords(dst, staged, P, lines, first, n);
-    }
+    if (ConvolutionBounded(w, r))
+        ConvolutionColourLines<true>(dst, src, lines, P, r, w, words, x, staged);
+    else
+        ConvolutionColourLines<false>(dst, src, lines, P, r, w, words, x, staged);
     return 0;
 }
 
-template <int G, int P>
+template <int G, int Strip>
 int ConvolutionAlphaPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                          double sigma) {
-    static_assert(G % 2 == 0 && P % G == 0, "a block holds whole groups of lane pairs");
+    static_assert(G % 2 == 0 && Strip % G == 0, "a strip holds whole groups of lane pairs");
+    const int P = StripWidth(lines, Strip);
     const int64_t r = ConvolutionRadius(sigma, lines.len);
-    const int64_t count = lines.len + 2 * r;
-    const bool staging = AdjacentLines(lines);
+    const int64_t len = lines.len, count = len + 2 * r;
+    const bool columns = AdjacentLines(lines);
     WorkBuffers buffers;
     double* w = buffers.Allocate<double>(r + 1);
-    int64_t* offsets = buffers.Allocate<int64_t>(lines.len);
-    unsigned char* alphas = buffers.Allocate<unsigned char>(lines.len * P);
+    unsigned char* alphas = columns ? buffers.Allocate<unsigned char>(len * P) : nullptr;
     double* x = buffers.Allocate<double>(count * G);
-    unsigned char* staged = staging ? buffers.Allocate<unsigned char>(lines.len * P) : nullptr;
+    unsigned char* staged = columns ? buffers.Allocate<unsigned char>(len * P) : nullptr;
     if (buffers.Failed())
         return -1;
     ConvolutionWeights(w, r, sigma);
-    MirrorOffsets(offsets, lines.len, 0, lines.step);
     std::memset(x, 0, sizeof(double) * r * G);
-    std::memset(x + (r + lines.len) * G, 0, sizeof(double) * r * G);
-    for (int64_t first = 0; first < lines.count; first += P) {
-        const int n = static_cast<int>(lines.count - first < P ? lines.count - first : P);
-        GatherAlphas(alphas, P, src, lines, offsets, lines.len, first, n);
+    std::memset(x + (r + len) * G, 0, sizeof(double) * r * G);
+    const int block = columns ? P : G;
+    if (columns)
+        ExchangeAlphaColumns(dst, nullptr, P, src, alphas, lines, 0, 0,
+                             BlockLines(lines, 0, block));
+    for (int64_t first = 0; first < lines.count; first += block) {
+        const int n = BlockLines(lines, first, block);
         for (int sub = 0; sub < n; sub += G) {
-            (void)AlphaInputs<G>(x + r * G, alphas, P, sub, lines.len);
-            const AlphaWriter<G> writer{
-                Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
-            ConvolveZeroPadded<G / 2>(x, lines.len, w, r, writer);
+            if (columns)
+                AlphaInputs<G>(x + r * G, alphas + sub, 1, P, n - sub, len);
+            else
+                AlphaInputs<G>(x + r * G, src + (first + sub) * lines.lineStep + 3, lines.lineStep,
+                               4, n - sub, len);
+            const AlphaWriter<G> writer{Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
+            ConvolveZeroPadded<G / 2>(x, len, w, r, writer);
         }
-        if (staging)
-            ScatterAlphas(dst, staged, P, lines, first, n);
+        if (columns)
+            ExchangeAlphaColumns(dst, staged, P, src, alphas, lines, first, n,
+                                 first + n < lines.count ? BlockLines(lines, first + n, block) : 0);
     }
     return 0;
 }
 
-// Lines per group G and per block P. A colour group of one line is one pixel, two vectors, per
-// step, whose eight independent chains of products already fill the vector units; alpha groups
-// take eight lines (four vectors). Column blocks are strips of P adjacent columns: 64 bytes of
-// each row for colour, and for alpha 128 bytes, of which the pass reads the alpha bytes.
-constexpr int kColourRowBlock = 1;
-constexpr int kColourColumnBlock = 32;
-constexpr int kAlphaGroup = 8;
-constexpr int kAlphaRowBlock = kAlphaGroup;
-constexpr int kAlphaColumnBlock = 32;
+// Column strips: 64 bytes of each row for colour, 256 bytes (of which the alpha bytes are read)
+// for alpha, wide enough to use whole cache lines and to visit each page of the image a few times
+// per pass, narrow enough to keep a strip's buffers in the second-level cache (measured best on
+// x86-64). Alpha lines go through the filter four at a time (two vectors, whose state fits the
+// registers of both targets).
+constexpr int kColourColumns = 16;
+constexpr int kAlphaGroup = 4;
+constexpr int kAlphaColumns = 64;
 
 } // namespace
 
@@ -876,7 +1016,7 @@ int GaussianBlur::BlurX(unsigned char* dst, unsigned char* src, unsigned int hei
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return RecursiveColourPass<kColourRowBlock>(dst, src, lines, sigma);
+    return RecursiveColourPass<kColourColumns>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurY(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -884,7 +1024,7 @@ int GaussianBlur::BlurY(unsigned char* dst, unsigned char* src, unsigned int hei
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return RecursiveColourPass<kColourColumnBlock>(dst, src, lines, sigma);
+    return RecursiveColourPass<kColourColumns>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurXAlpha(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -896,7 +1036,7 @@ int GaussianBlur::BlurXAlpha(unsigned char* dst, unsigned char* src, unsigned in
         return 0;
     double* const tables[8] = {tableN0, tableN1, tableN2, tableN3,
                                tableM1, tableM2, tableM3, tableM4};
-    return RecursiveAlphaPass<kAlphaGroup, kAlphaRowBlock>(dst, src, lines, sigma, tables);
+    return RecursiveAlphaPass<kAlphaGroup, kAlphaColumns>(dst, src, lines, sigma, tables);
 }
 
 int GaussianBlur::BlurYAlpha(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -908,7 +1048,7 @@ int GaussianBlur::BlurYAlpha(unsigned char* dst, unsigned char* src, unsigned in
         return 0;
     double* const tables[8] = {tableN0, tableN1, tableN2, tableN3,
                                tableM1, tableM2, tableM3, tableM4};
-    return RecursiveAlphaPass<kAlphaGroup, kAlphaColumnBlock>(dst, src, lines, sigma, tables);
+    return RecursiveAlphaPass<kAlphaGroup, kAlphaColumns>(dst, src, lines, sigma, tables);
 }
 
 int GaussianBlur::BlurXConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -916,7 +1056,7 @@ int GaussianBlur::BlurXConv(unsigned char* dst, unsigned char* src, unsigned int
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionColourPass<kColourRowBlock>(dst, src, lines, sigma);
+    return ConvolutionColourPass<kColourColumns>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurYConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -924,7 +1064,7 @@ int GaussianBlur::BlurYConv(unsigned char* dst, unsigned char* src, unsigned int
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionColourPass<kColourColumnBlock>(dst, src, lines, sigma);
+    return ConvolutionColourPass<kColourColumns>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurXAlphaConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -932,7 +1072,7 @@ int GaussianBlur::BlurXAlphaConv(unsigned char* dst, unsigned char* src, unsigne
     const Lines lines = RowLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionAlphaPass<kAlphaGroup, kAlphaRowBlock>(dst, src, lines, sigma);
+    return ConvolutionAlphaPass<kAlphaGroup, kAlphaColumns>(dst, src, lines, sigma);
 }
 
 int GaussianBlur::BlurYAlphaConv(unsigned char* dst, unsigned char* src, unsigned int height,
@@ -940,7 +1080,7 @@ int GaussianBlur::BlurYAlphaConv(unsigned char* dst, unsigned char* src, unsigne
     const Lines lines = ColumnLines(height, width);
     if (!Accepted(height, width, sigma, lines))
         return 0;
-    return ConvolutionAlphaPass<kAlphaGroup, kAlphaColumnBlock>(dst, src, lines, sigma);
+    return ConvolutionAlphaPass<kAlphaGroup, kAlphaColumns>(dst, src, lines, sigma);
 }
 
 } // namespace ImageEffect

@@ -2,7 +2,7 @@
 // -1, and the dispatcher returns -1 at once, leaving in dst what the row pass produced.
 //
 // malloc is replaced in this executable so that, while armed, every request of at least
-// kFailFrom bytes fails. Images 16 pixels wide and 20000 tall make the column pass's buffers
+// kFailFrom bytes fails. Images 16 pixels wide and 40000 tall make the column pass's buffers
 // megabytes and the row pass's a few kilobytes. The sanitizer runtime owns malloc itself, so
 // these tests are skipped there.
 
@@ -42,7 +42,7 @@ namespace {
 
 using Image = std::vector<uint32_t>;
 
-constexpr int kWidth = 16, kHeight = 20000;
+constexpr int kWidth = 16, kHeight = 40000;
 
 Image RandomImage() {
     std::mt19937 rng(99);

@@ -2,8 +2,8 @@
 // obvious way: one line at a time, the extended line mapped per line, the recursive input
 // products looked up in 256-entry tables, the alpha convolution skipping samples outside the
 // line. Generated cases cover every pass with short and long lines, borders clamped by short
-// lines, partial blocks of lines, transparent and opaque pixels, in place and into a separate
-// buffer; results must agree byte for byte.
+// lines, partial blocks of lines, transparent and opaque pixels, transparent surroundings with
+// fully transparent lines, in place and into a separate buffer; results must agree byte for byte.
 
 #include "imageeffect/Effector.h"
 #include "imageeffect/GaussianBlur.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -278,6 +279,22 @@ Image RandomImage(std::mt19937& rng, int width, int height) {
     return image;
 }
 
+// A transparent field with a few opaque or translucent blobs, some lines left fully transparent:
+// the surroundings every shape effect blurs, where the filters skip their zero inputs.
+Image SparseImage(std::mt19937& rng, int width, int height) {
+    Image image(static_cast<size_t>(width) * height, 0x00FFFFFFu);
+    const int blobs = 1 + static_cast<int>(rng() % 3);
+    for (int b = 0; b < blobs; ++b) {
+        const int x0 = static_cast<int>(rng() % width), y0 = static_cast<int>(rng() % height);
+        const int w = 1 + static_cast<int>(rng() % 5), h = 1 + static_cast<int>(rng() % 5);
+        for (int y = y0; y < std::min(height, y0 + h); ++y)
+            for (int x = x0; x < std::min(width, x0 + w); ++x)
+                image[static_cast<size_t>(y) * width + x] =
+                    ((rng() % 2 ? 0xFFu : (rng() & 0xFFu)) << 24) | (rng() & 0xFFFFFFu);
+    }
+    return image;
+}
+
 struct Shape {
     int width, height;
 };
@@ -287,8 +304,14 @@ struct Shape {
 const Shape kShapes[] = {{2, 2},  {3, 5},  {5, 3},   {7, 17},  {17, 7},
                          {33, 9}, {9, 33}, {130, 3}, {3, 130}, {61, 23}};
 
+// Sigmas far below those the dispatchers choose a recursive pass for: the recursive passes can be
+// called with them directly, and their filters grow large enough to take the clamped output path.
+const std::vector<double> kSmallRecursiveSigmas = {0.05, 0.4};
+
 TEST(GaussianBlurReferenceTest, EveryPassMatchesThePlainFormInPlaceAndIntoAnotherBuffer) {
-    const std::vector<double> recursiveSigmas = {1.5000001, 2.3, 3.0, 7.7, 10.0, 40.0};
+    std::vector<double> recursiveSigmas = {1.5000001, 2.3, 3.0, 7.7, 10.0, 40.0};
+    recursiveSigmas.insert(recursiveSigmas.end(), kSmallRecursiveSigmas.begin(),
+                           kSmallRecursiveSigmas.end());
     const std::vector<double> convolutionSigmas = {0.01, 0.2, 0.5, 1.0, 1.2, 1.5, 2.5, 6.0};
     std::mt19937 rng(12345);
     for (const PassUnderTest& pass : kPasses) {
@@ -297,12 +320,15 @@ TEST(GaussianBlurReferenceTest, EveryPassMatchesThePlainFormInPlaceAndIntoAnothe
             const int len = pass.columns ? shape.height : shape.width;
             const auto& sigmas = recursive ? recursiveSigmas : convolutionSigmas;
             for (double sigma : sigmas) {
-                const std::string label =
-                    std::string(pass.name) + " " + std::to_string(shape.width) + "x" +
-                    std::to_string(shape.height) + " sigma " + std::to_string(sigma);
                 if (len < 2)
                     continue;
-                const Image src = RandomImage(rng, shape.width, shape.height);
+                const bool sparse = rng() % 2 == 0;
+                const Image src = sparse ? SparseImage(rng, shape.width, shape.height)
+                                         : RandomImage(rng, shape.width, shape.height);
+                const std::string label = std::string(pass.name) + " " +
+                                          std::to_string(shape.width) + "x" +
+                                          std::to_string(shape.height) + " sigma " +
+                                          std::to_string(sigma) + (sparse ? " sparse" : "");
                 // The separate dst starts with other pixels: the alpha passes must keep its
                 // colour bytes.
                 const Image before = RandomImage(rng, shape.width, shape.height);
