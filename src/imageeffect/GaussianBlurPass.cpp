@@ -380,7 +380,10 @@ inline int ClampByte(int v) {
 // Writes one colour pixel from its filtered lanes: alpha rounded, then blue, green and red divided
 // back by that alpha. A transparent pixel is 0; the division would give 0 too (AlphaDivision),
 // but skipping it keeps the nearly zero sums of transparent surroundings off the clamps.
-template <bool Bounded>
+// Branchless divides every pixel of a bounded pass: alpha 0 has Half 0 and Magic 0, so its
+// quotients are 0, and the bounded values keep every conversion in range. It pays where the
+// filter is short and the branch weighs (the convolution).
+template <bool Bounded, bool Branchless = false>
 inline void WriteColourPixel(unsigned char* px, Vec2 blueGreen, Vec2 redAlpha,
                              const AlphaDivision& division) {
     uint32_t blue = 0, green = 0, red = 0;
@@ -388,7 +391,7 @@ inline void WriteColourPixel(unsigned char* px, Vec2 blueGreen, Vec2 redAlpha,
     if (Bounded) {
         // (v + 0.5) truncated, then clamped: the same byte as clamping first.
         alpha = ClampByte(__builtin_convertvector(redAlpha + Splat(0.5), Int2)[1]);
-        if (alpha != 0) {
+        if (Branchless || alpha != 0) {
             const Vec2 scale = {255.0, 255.0}, zero = {0.0, 0.0};
             const Vec2 half = Splat(division.Half(alpha));
             // A negative numerator gives 0, as its quotient would.
@@ -444,13 +447,13 @@ template <int G> struct Outputs {
 };
 
 // Colour results of one line: two vectors, blue and green, red and alpha.
-template <bool Bounded> struct ColourWriter {
+template <bool Bounded, bool Branchless = false> struct ColourWriter {
     unsigned char* line;
     int64_t step;
     const AlphaDivision& division;
 
     void operator()(int64_t p, const Vec2* v) const {
-        WriteColourPixel<Bounded>(line + p * step, v[0], v[1], division);
+        WriteColourPixel<Bounded, Branchless>(line + p * step, v[0], v[1], division);
     }
 
     // Pixels first .. last - 1 are transparent black.
@@ -811,24 +814,19 @@ void ConvolutionWeights(double* w, int64_t r, double sigma) {
             w[k] /= s;
 }
 
-// Colour form: x holds the extended lines with border r, V vectors of lanes per position; each
-// pair of inputs at distance k is added first (integers, so exactly) and weighted once. Pixels
-// first .. last - 1 go to emit(p, vectors). R > 0 is the radius known at compile time (the
-// radii 1 to 4 of the sigmas the dispatchers hand over), R = 0 a radius r known only at run time.
-template <int V, int R, class Emit>
-void ConvolveMirrored(const double* x, int64_t first, int64_t last, const double* w, int64_t r,
-                      const Emit& emit) {
+// ConvolveMirrored for a radius known only at run time.
+template <int V, class Emit>
+void ConvolveMirroredAnyRadius(const double* x, int64_t first, int64_t last, const double* w,
+                               int64_t r, const Emit& emit) {
     constexpr int L = 2 * V;
-    const int64_t radius = R > 0 ? R : r;
     const Vec2 w0 = Splat(w[0]);
     for (int64_t p = first; p < last; ++p) {
-        const double* centre = x + (p + radius) * L;
+        const double* centre = x + (p + r) * L;
         Vec2 acc[V];
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j)
             acc[j] = w0 * Load(centre + 2 * j);
-#pragma GCC unroll 4
-        for (int64_t k = 1; k <= radius; ++k) {
+        for (int64_t k = 1; k <= r; ++k) {
             const double* left = centre - k * L;
             const double* right = centre + k * L;
             const Vec2 wk = Splat(w[k]);
@@ -840,15 +838,104 @@ void ConvolveMirrored(const double* x, int64_t first, int64_t last, const double
     }
 }
 
+// Colour form: x holds the extended lines with border r, V vectors of lanes per position; each
+// pair of inputs at distance k is added first (integers, so exactly) and weighted once. Pixels
+// first .. last - 1 go to emit(p, vectors). R > 0 is the radius known at compile time (the
+// radii 1 to 4 of the sigmas the dispatchers hand over), R = 0 a radius r known only at run time.
+template <int V, int R, class Emit>
+void ConvolveMirrored(const double* x, int64_t first, int64_t last, const double* w, int64_t r,
+                      const Emit& emit) {
+    constexpr int L = 2 * V;
+    if (R == 0) {
+        ConvolveMirroredAnyRadius<V>(x, first, last, w, r, emit);
+        return;
+    }
+    constexpr int radius = R > 0 ? R : 1;
+    // The weights stay in registers: the byte stores of emit could alias w otherwise.
+    Vec2 weight[radius + 1];
+    for (int k = 0; k <= radius; ++k)
+        weight[k] = Splat(w[k]);
+    // Two pixels at a time: their sums are independent chains of additions that interleave.
+    int64_t p = first;
+    for (; p + 2 <= last; p += 2) {
+        const double* centre = x + (p + radius) * L;
+        Vec2 acc[2 * V];
+#pragma GCC unroll 16
+        for (int j = 0; j < 2 * V; ++j)
+            acc[j] = weight[0] * Load(centre + 2 * j);
+#pragma GCC unroll 4
+        for (int k = 1; k <= radius; ++k) {
+            const double* left = centre - k * L;
+            const double* right = centre + k * L;
+            const Vec2 wk = weight[k];
+#pragma GCC unroll 16
+            for (int j = 0; j < 2 * V; ++j)
+                acc[j] = acc[j] + wk * (Load(left + 2 * j) + Load(right + 2 * j));
+        }
+        emit(p, acc);
+        emit(p + 1, acc + V);
+    }
+    for (; p < last; ++p) {
+        const double* centre = x + (p + radius) * L;
+        Vec2 acc[V];
+#pragma GCC unroll 16
+        for (int j = 0; j < V; ++j)
+            acc[j] = weight[0] * Load(centre + 2 * j);
+#pragma GCC unroll 4
+        for (int k = 1; k <= radius; ++k) {
+            const double* left = centre - k * L;
+            const double* right = centre + k * L;
+            const Vec2 wk = weight[k];
+#pragma GCC unroll 16
+            for (int j = 0; j < V; ++j)
+                acc[j] = acc[j] + wk * (Load(left + 2 * j) + Load(right + 2 * j));
+        }
+        emit(p, acc);
+    }
+}
+
+// ConvolveZeroPadded for a radius R known at compile time, the weights kept in registers.
+template <int V, int R, class Emit>
+void ConvolveZeroPaddedFixed(const double* x, int64_t first, int64_t last, const double* w,
+                             const Emit& emit) {
+    constexpr int L = 2 * V;
+    Vec2 weight[R + 1];
+    for (int k = 0; k <= R; ++k)
+        weight[k] = Splat(w[k]);
+    for (int64_t p = first; p < last; ++p) {
+        const double* centre = x + (p + R) * L;
+        Vec2 acc[V];
+#pragma GCC unroll 16
+        for (int j = 0; j < V; ++j)
+            acc[j] = weight[0] * Load(centre + 2 * j);
+#pragma GCC unroll 4
+        for (int k = 1; k <= R; ++k) {
+            const double* left = centre - k * L;
+            const double* right = centre + k * L;
+#pragma GCC unroll 16
+            for (int j = 0; j < V; ++j) {
+                acc[j] = acc[j] + weight[k] * Load(left + 2 * j);
+                acc[j] = acc[j] + weight[k] * Load(right + 2 * j);
+            }
+        }
+        emit(p, acc);
+    }
+}
+
 // Alpha form: samples outside the line contribute nothing and the weights are not renormalised.
 // x has r zero positions on both sides; adding a zero product to the non-negative sum leaves it
-// unchanged, which is the same as skipping the sample.
-template <int V, class Emit>
-void ConvolveZeroPadded(const double* x, int64_t len, const double* w, int64_t r,
+// unchanged, which is the same as skipping the sample. Pixels first .. last - 1 go to
+// emit(p, vectors); R as for ConvolveMirrored.
+template <int V, int R, class Emit>
+void ConvolveZeroPadded(const double* x, int64_t first, int64_t last, const double* w, int64_t r,
                         const Emit& emit) {
     constexpr int L = 2 * V;
+    if (R > 0) {
+        ConvolveZeroPaddedFixed<V, (R > 0 ? R : 1)>(x, first, last, w, emit);
+        return;
+    }
     const Vec2 w0 = Splat(w[0]);
-    for (int64_t p = 0; p < len; ++p) {
+    for (int64_t p = first; p < last; ++p) {
         const double* centre = x + (p + r) * L;
         Vec2 acc[V];
 #pragma GCC unroll 16
@@ -893,11 +980,11 @@ void ConvolutionColourLines(unsigned char* dst, const unsigned char* src, const 
                 staged != nullptr
                     ? reinterpret_cast<const unsigned char*>(words + g * ColumnStride(len))
                     : src + (first + g) * lines.lineStep;
-            const ColourWriter<Bounded> writer =
+            const ColourWriter<Bounded, true> writer =
                 staged != nullptr
-                    ? ColourWriter<Bounded>{reinterpret_cast<unsigned char*>(staged + g), 4 * P,
-                                            division}
-                    : ColourWriter<Bounded>{dst + (first + g) * lines.lineStep, 4, division};
+                    ? ColourWriter<Bounded, true>{reinterpret_cast<unsigned char*>(staged + g),
+                                                  4 * P, division}
+                    : ColourWriter<Bounded, true>{dst + (first + g) * lines.lineStep, 4, division};
             const Span pixelSpan = WeightColourLine(x + r * 4, pixels, len);
             if (pixelSpan.begin >= pixelSpan.end) {
                 writer.Clear(0, len);
@@ -985,13 +1072,37 @@ int ConvolutionAlphaPass(unsigned char* dst, const unsigned char* src, const Lin
     for (int64_t first = 0; first < lines.count; first += block) {
         const int n = BlockLines(lines, first, block);
         for (int sub = 0; sub < n; sub += G) {
-            if (columns)
-                AlphaInputs<G>(x + r * G, alphas + sub, 1, P, n - sub, len);
-            else
-                AlphaInputs<G>(x + r * G, src + (first + sub) * lines.lineStep + 3, lines.lineStep,
-                               4, n - sub, len);
+            const Span pixels =
+                columns ? AlphaInputs<G>(x + r * G, alphas + sub, 1, P, n - sub, len)
+                        : AlphaInputs<G>(x + r * G, src + (first + sub) * lines.lineStep + 3,
+                                         lines.lineStep, 4, n - sub, len);
             const AlphaWriter<G> writer{Outputs<G>(dst, lines, staged, P, first, sub, n - sub, 1)};
-            ConvolveZeroPadded<G / 2>(x, len, w, r, writer);
+            // Pixel p reads pixels p - r .. p + r: outside the window of the non-zero inputs its
+            // sum has only zero terms, alpha 0 (a non-finite weight gives NaN, also alpha 0).
+            int64_t lo = pixels.begin - r, hi = pixels.end + r;
+            lo = lo > 0 ? lo : 0;
+            hi = hi < len ? hi : len;
+            if (lo >= hi)
+                lo = hi = 0;
+            writer.Clear(0, lo);
+            writer.Clear(hi, len);
+            switch (r) {
+            case 1:
+                ConvolveZeroPadded<G / 2, 1>(x, lo, hi, w, r, writer);
+                break;
+            case 2:
+                ConvolveZeroPadded<G / 2, 2>(x, lo, hi, w, r, writer);
+                break;
+            case 3:
+                ConvolveZeroPadded<G / 2, 3>(x, lo, hi, w, r, writer);
+                break;
+            case 4:
+                ConvolveZeroPadded<G / 2, 4>(x, lo, hi, w, r, writer);
+                break;
+            default:
+                ConvolveZeroPadded<G / 2, 0>(x, lo, hi, w, r, writer);
+                break;
+            }
         }
         if (columns)
             ExchangeAlphaColumns(dst, staged, P, src, alphas, lines, first, n,
