@@ -355,6 +355,29 @@ Outside OutsideAlpha(int outsideAlpha) {
     return outsideAlpha < 0 ? Outside::EndValues() : Outside::Constant(outsideAlpha);
 }
 
+// The two passes of a full blur: rows into a full-size intermediate, then columns into dst. A
+// half-width of 1 is an exact identity, so that pass is a copy. Every buffer is allocated before
+// dst is written, so an out-of-memory exception leaves dst as it was.
+template <class RowStep, class ColumnStep>
+int SeparableBlur(unsigned int* dst, const unsigned int* src, int width, int height,
+                  std::int64_t rX, std::int64_t rY, RowStep rowPass, ColumnStep columnPass) {
+    const std::size_t count = PixelCount(width, height);
+    if (rX == 1 && rY == 1) {
+        CopyPixels(dst, src, count);
+        return 0;
+    }
+    std::unique_ptr<unsigned int[]> between(new unsigned int[count]);
+    if (rX == 1)
+        CopyPixels(between.get(), src, count);
+    else
+        rowPass(between.get(), src);
+    if (rY == 1)
+        CopyPixels(dst, between.get(), count);
+    else
+        columnPass(dst, between.get());
+    return 0;
+}
+
 } // namespace
 
 int ExtendedBinomialBlur::Blur(unsigned int* dst, unsigned int* src, int width, int height,
@@ -362,22 +385,13 @@ int ExtendedBinomialBlur::Blur(unsigned int* dst, unsigned int* src, int width, 
     if (width <= 0 || height <= 0)
         return 0;
     const std::int64_t rX = HalfWidthOfRadius(radiusX), rY = HalfWidthOfRadius(radiusY);
-    if (rX == 1 && rY == 1) {
-        CopyPixels(dst, src, PixelCount(width, height));
-        return 0;
-    }
-    std::unique_ptr<unsigned int[]> between(new unsigned int[PixelCount(width, height)]);
-    if (rX == 1) {
-        CopyPixels(between.get(), src, PixelCount(width, height));
-    } else {
-        RowScratch scratch(width, height, 4);
-        RowPass(between.get(), src, width, height, rX, scratch);
-    }
-    if (rY == 1)
-        CopyPixels(dst, between.get(), PixelCount(width, height));
-    else
-        ColumnPass(dst, between.get(), width, height, rY);
-    return 0;
+    return SeparableBlur(
+        dst, src, width, height, rX, rY,
+        [&](unsigned int* out, const unsigned int* in) {
+            RowScratch scratch(width, height, 4);
+            RowPass(out, in, width, height, rX, scratch);
+        },
+        [&](unsigned int* out, const unsigned int* in) { ColumnPass(out, in, width, height, rY); });
 }
 
 int ExtendedBinomialBlur::BlurAlpha(unsigned int* dst, unsigned int* src, int width, int height,
@@ -385,23 +399,16 @@ int ExtendedBinomialBlur::BlurAlpha(unsigned int* dst, unsigned int* src, int wi
     if (width <= 0 || height <= 0)
         return 0;
     const std::int64_t rX = HalfWidthOfRadius(radiusX), rY = HalfWidthOfRadius(radiusY);
-    if (rX == 1 && rY == 1) {
-        CopyPixels(dst, src, PixelCount(width, height));
-        return 0;
-    }
-    std::unique_ptr<unsigned int[]> between(new unsigned int[PixelCount(width, height)]);
     const Outside transparent = Outside::Constant(0);
-    if (rX == 1) {
-        CopyPixels(between.get(), src, PixelCount(width, height));
-    } else {
-        RowScratch scratch(width, height, 1);
-        RowAlphaPass(between.get(), src, width, height, rX, transparent, scratch);
-    }
-    if (rY == 1)
-        CopyPixels(dst, between.get(), PixelCount(width, height));
-    else
-        ColumnAlphaPass(dst, between.get(), width, height, rY, transparent);
-    return 0;
+    return SeparableBlur(
+        dst, src, width, height, rX, rY,
+        [&](unsigned int* out, const unsigned int* in) {
+            RowScratch scratch(width, height, 1);
+            RowAlphaPass(out, in, width, height, rX, transparent, scratch);
+        },
+        [&](unsigned int* out, const unsigned int* in) {
+            ColumnAlphaPass(out, in, width, height, rY, transparent);
+        });
 }
 
 void ExtendedBinomialBlur::BlurX(unsigned int* dst, unsigned int* src, int width, int height,
