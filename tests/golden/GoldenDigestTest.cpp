@@ -1068,13 +1068,20 @@ struct FadeParams {
 const std::vector<FadeParams> kFades = {
     {0.5f, 0, 0, 0.6f, 90}, {1, 0.1f, 0.2f, 1, 270}, {0.8f, 0, 0.1f, 0.45f, 30}};
 
-TEST(GoldenDigest, Reflection) {
+// The two reflections take the same parameters; each runs over its own rows of shadow parameters.
+using ReflectionMember = Quor::Shape::Render::EffectOffset (ImageEffect::*)(
+    std::vector<unsigned int>&, unsigned int, unsigned int, float, const Degree&, float,
+    RectAlignStyle, float, float, float, float, const Degree&, float, float, const Degree&,
+    const Degree&, bool, const Quor::Type::RectImpl<int>&, const std::pair<float, float>&);
+
+void RunReflections(const char* effect, ReflectionMember reflect,
+                    std::initializer_list<std::size_t> rows) {
     for (const FadeParams& f : kFades)
-        for (std::size_t k : {0u, 2u, 4u}) {
+        for (std::size_t k : rows) {
             const ShadowParams& q = kShadowParams[k];
-            RunEffect("reflection", f.Name() + q.Name(),
+            RunEffect(effect, f.Name() + q.Name(),
                       [&](ImageEffect& e, Words& p, const Shape& shape, const Scale& s) {
-                          return e.Reflection(p, shape.w, shape.h, q.blur, Degree(q.direction),
+                          return (e.*reflect)(p, shape.w, shape.h, q.blur, Degree(q.direction),
                                               q.distance, static_cast<RectAlignStyle>(q.align),
                                               f.startAlpha, f.startPos, f.endAlpha, f.endPos,
                                               Degree(f.fadeDirection), q.affine.sx, q.affine.sy,
@@ -1084,20 +1091,12 @@ TEST(GoldenDigest, Reflection) {
         }
 }
 
+TEST(GoldenDigest, Reflection) {
+    RunReflections("reflection", &ImageEffect::Reflection, {0u, 2u, 4u});
+}
+
 TEST(GoldenDigest, ReflectionEx) {
-    for (const FadeParams& f : kFades)
-        for (std::size_t k : {0u, 2u, 3u}) {
-            const ShadowParams& q = kShadowParams[k];
-            RunEffect("reflectionex", f.Name() + q.Name(),
-                      [&](ImageEffect& e, Words& p, const Shape& shape, const Scale& s) {
-                          return e.ReflectionEx(p, shape.w, shape.h, q.blur, Degree(q.direction),
-                                                q.distance, static_cast<RectAlignStyle>(q.align),
-                                                f.startAlpha, f.startPos, f.endAlpha, f.endPos,
-                                                Degree(f.fadeDirection), q.affine.sx, q.affine.sy,
-                                                Degree(q.affine.skewX), Degree(q.affine.skewY),
-                                                false, ShapeRect(shape), s);
-                      });
-        }
+    RunReflections("reflectionex", &ImageEffect::ReflectionEx, {0u, 2u, 3u});
 }
 
 // ---- Flat entry points ----
