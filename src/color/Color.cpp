@@ -1,3 +1,12 @@
+// A colour that holds either RGB or CMYK components with an alpha.
+//
+// Plan: the value keeps the model it was built in (`isRgb`) and its own components, unconverted;
+// a getter for the other model converts on the fly through ColorUtil (CMYK to RGB clamps at 0,
+// RGB to CMYK takes K from the brightest channel), so reading never changes the value. Equality and
+// order compare the model first (CMYK before RGB), then alpha, then the components of that model
+// only: the spare fourth byte of the shared storage of an RGB colour is never read, compared or
+// written.
+
 #include "color/Color.h"
 
 #include "color/ColorUtil.h"

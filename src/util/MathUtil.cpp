@@ -59,6 +59,9 @@ Quor::Type::PointImpl<float> MathUtil::Lerp(Quor::Type::PointImpl<float> start,
             std::fmaf(fraction, end.y - start.y, start.y)};
 }
 
+// 6.283184 is twice 3.141592 (bits 0x40C90FD8), not the float nearest 2 pi (6.2831855, bits
+// 0x40C90FDB). The exported function has always given outlines with this constant (radius 1 gives
+// 6.283184), so callers that compare or cache its results keep getting the same floats.
 float MathUtil::GetCircleOutline(float circleRadius) {
     return circleRadius * 6.283184f;
 }

@@ -1,3 +1,15 @@
+// A 2D affine transform held in one 3 x 3 float matrix.
+//
+// Plan: a transform is built by appending elementary operations (translate, scale about a point,
+// skew, rotate, mirror), each formed as its own matrix E in single precision and multiplied in
+// front of the held matrix M (M = E x M), so that the order of the calls is the order in which the
+// operations act on a point. The rectangle-to-rectangle constructors are such a sequence: move the
+// source centre to the origin, scale, rotate about the pivot, move to the destination centre.
+// Points map through the first two rows only (row 2 stays 0, 0, 1); the inverse mapping inverts a
+// copy of the matrix. GetTransformInfo reads scale, angle and translation back out of the
+// elements, taking the quarter turn where the diagonal element is exactly zero.
+// Trigonometry runs in double on the float radians and is narrowed to float (Cos and Sin below).
+
 #include "util/Transform2D.h"
 
 #include "util/Degree.h"
