@@ -11,7 +11,6 @@
 #include <functional>
 #include <limits>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 

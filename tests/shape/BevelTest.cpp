@@ -63,8 +63,10 @@ size_t At(int x, int y, int width) {
     return static_cast<size_t>(y) * width + x;
 }
 
-// A transparent background whose colour bytes are not zero, an opaque rectangle inset by `inset`
-// with a rim of alpha 128, its colour varying from pixel to pixel.
+// The bevels' own shape, unlike the ellipse the other effects share: a transparent background
+// whose colour bytes are not zero, an opaque rectangle inset by `inset` with a rim of alpha 128,
+// its colour varying from pixel to pixel. Its straight edges sit at known places, which the band
+// tests read.
 Image InsetRectangle(int width, int height, int inset) {
     Image image(static_cast<size_t>(width) * height, 0x00123456u);
     for (int y = inset; y < height - inset; ++y)
