@@ -3,6 +3,7 @@
 // a quiet return with the destination unwritten), leave the caller's buffer exactly as it was and
 // free everything; the run without a failure must give the image of an unarmed call.
 #include "FailingAllocator.h"
+#include "support/ImageWords.h"
 
 #include "imageeffect/ConvolutionMatrix.h"
 #include "imageeffect/Effector.h"
@@ -25,6 +26,7 @@ using Quor::Shape::Render::ImageEffectUtil;
 using Quor::Type::PointImpl;
 using Quor::Type::RectImpl;
 using Quor::Util::Degree;
+using QuorTest::Bytes;
 using QuorTest::FailingAllocator;
 using QuorTest::ForEachFailingAllocation;
 
@@ -74,10 +76,6 @@ Report Bool(bool done) {
 
 Report Status(int status) {
     return status == 0 ? Report::Success : Report::Failure;
-}
-
-unsigned char* Bytes(const Words& words) {
-    return reinterpret_cast<unsigned char*>(const_cast<unsigned int*>(words.data()));
 }
 
 // Kernels that write width x height words of the buffer in place.

@@ -6,6 +6,7 @@
 // gives the ordinary result (no failure is swallowed).
 
 #include "FailingAllocator.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@
 namespace QuorTest {
 
 using Image = std::vector<uint32_t>;
-
-// An opaque block of distinct colours in the middle half, in a transparent field whose colour
-// bytes are not zero.
-inline Image ShapeImage(int width, int height) {
-    Image image(static_cast<size_t>(width) * height, 0x00123456u);
-    for (int y = height / 4; y < height - height / 4; ++y)
-        for (int x = width / 4; x < width - width / 4; ++x)
-            image[size_t(y) * width + x] = 0xFF000000u | uint32_t(x * 9 + y);
-    return image;
-}
 
 // Runs effect on a copy of input (width pixels a row) with allocation k failing, for every k;
 // expected is what effect makes of input when nothing fails. Returns the number of allocations.

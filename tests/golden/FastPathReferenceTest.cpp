@@ -1,19 +1,20 @@
 // The fast kernels against their straightforward forms, pixel for pixel, over generated cases
 // that the golden digests do not reach: many random maps, sizes and edge positions. The
-// straightforward forms here are the plain per-pixel loops the fast ones must reproduce.
+// straightforward forms are the plain per-pixel loops the fast ones must reproduce: the transform's
+// written out here from its rule, the resampler's shared with its own test.
 
 #include "imageeffect/Effector.h"
 #include "shape/ImageEffectUtil.h"
 #include "support/PixelAssert.h"
+#include "support/ResampleReferee.h"
 #include "util/Degree.h"
 #include "util/Transform2D.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,40 +28,63 @@ using Words = std::vector<uint32_t>;
 
 // ---- Transform ----
 
-// The nearest-pixel inverse map tested pixel by pixel, as the kernel's contract reads.
+// The affine map of the transform as its rule reads, one destination pixel at a time: the forward
+// transform built in the order the operations act on a source point (centre to the origin, the
+// prescaled shrink, skew, mirror, scale, origin to the destination's centre), inverted once; each
+// destination pixel mapped back in double, its coordinates plus one half truncated toward zero,
+// and the source pixel there taken when both indexes fall in the source.
+Transform2D ForwardMap(unsigned dstWidth, unsigned dstHeight, unsigned srcWidth, unsigned srcHeight,
+                       float scaleX, float scaleY, const Degree& skewX, const Degree& skewY,
+                       bool prescaled) {
+    const PointImpl<float> origin = {0.0f, 0.0f};
+    const float sourceCentreX = 0.5f * static_cast<float>(srcWidth - 1u);
+    const float sourceCentreY = 0.5f * static_cast<float>(srcHeight - 1u);
+    const float destinationCentreX = 0.5f * static_cast<float>(dstWidth - 1u);
+    const float destinationCentreY = 0.5f * static_cast<float>(dstHeight - 1u);
+    Transform2D map;
+    map.Translate({-sourceCentreX, -sourceCentreY});
+    if (prescaled && scaleX != 0.0f && scaleY != 0.0f)
+        map.Scale(1.0f / std::fabs(scaleX), 1.0f / std::fabs(scaleY), origin);
+    map.Skew(skewX, skewY, origin);
+    if (scaleX < 0.0f)
+        map.FlipHoriz(0.0f);
+    if (scaleY < 0.0f)
+        map.FlipVert(0.0f);
+    map.Scale(std::fabs(scaleX), std::fabs(scaleY), origin);
+    map.Translate({destinationCentreX, destinationCentreY});
+    return map;
+}
+
+// The source index of a mapped coordinate, or -1 when it lies outside [0, length): the sum with
+// one half truncated toward zero, a sum beyond the int range (or NaN) counting as outside.
+long long SourceIndex(double coordinate, unsigned length) {
+    const double sum = coordinate + 0.5;
+    if (!(sum > static_cast<double>(INT_MIN) - 1.0 && sum < static_cast<double>(INT_MAX) + 1.0))
+        return -1;
+    const long long index = static_cast<int>(sum);
+    return index >= 0 && index < static_cast<long long>(length) ? index : -1;
+}
+
 Words PlainTransform(unsigned dstWidth, unsigned dstHeight, const Words& src, unsigned srcWidth,
                      unsigned srcHeight, float scaleX, float scaleY, const Degree& skewX,
                      const Degree& skewY, unsigned background, bool prescaled) {
-    Words dst(static_cast<std::size_t>(dstWidth) * dstHeight, background);
-    const PointImpl<float> origin = {0.0f, 0.0f};
-    const float absX = std::fabs(scaleX), absY = std::fabs(scaleY);
-    Transform2D forward;
-    forward.Translate(
-        {-0.5f * static_cast<float>(srcWidth - 1u), -0.5f * static_cast<float>(srcHeight - 1u)});
-    if (prescaled && scaleX != 0.0f && scaleY != 0.0f)
-        forward.Scale(1.0f / absX, 1.0f / absY, origin);
-    forward.Skew(skewX, skewY, origin);
-    if (scaleX < 0.0f)
-        forward.FlipHoriz(0.0f);
-    if (scaleY < 0.0f)
-        forward.FlipVert(0.0f);
-    forward.Scale(absX, absY, origin);
-    forward.Translate(
-        {0.5f * static_cast<float>(dstWidth - 1u), 0.5f * static_cast<float>(dstHeight - 1u)});
-    forward.Inverse();
-    const double m0 = forward.GetElement(0), m3 = forward.GetElement(1);
-    const double m1 = forward.GetElement(2), m4 = forward.GetElement(3);
-    const double m2 = forward.GetElement(4), m5 = forward.GetElement(5);
-    const double limitU = std::min(static_cast<double>(srcWidth), 2147483648.0);
-    const double limitV = std::min(static_cast<double>(srcHeight), 2147483648.0);
+    Transform2D inverse = ForwardMap(dstWidth, dstHeight, srcWidth, srcHeight, scaleX, scaleY,
+                                     skewX, skewY, prescaled);
+    inverse.Inverse();
+    // The elements come as m0, m3, m1, m4, m2, m5: u = m0 x + m1 y + m2, v = m3 x + m4 y + m5.
+    double m[6];
+    for (unsigned i = 0; i < 6; ++i)
+        m[(i % 2) * 3 + i / 2] = inverse.GetElement(i);
+    Words dst(static_cast<std::size_t>(dstWidth) * dstHeight);
     for (unsigned y = 0; y < dstHeight; ++y)
         for (unsigned x = 0; x < dstWidth; ++x) {
-            const double u = m0 * x + (m1 * y + m2) + 0.5;
-            const double v = m3 * x + (m4 * y + m5) + 0.5;
-            if (u > -1.0 && u < limitU && v > -1.0 && v < limitV)
-                dst[static_cast<std::size_t>(y) * dstWidth + x] =
-                    src[static_cast<std::size_t>(static_cast<int>(v)) * srcWidth +
-                        static_cast<int>(u)];
+            const double u = m[0] * x + (m[1] * y + m[2]);
+            const double v = m[3] * x + (m[4] * y + m[5]);
+            const long long iu = SourceIndex(u, srcWidth), iv = SourceIndex(v, srcHeight);
+            dst[static_cast<std::size_t>(y) * dstWidth + x] =
+                iu < 0 || iv < 0
+                    ? background
+                    : src[static_cast<std::size_t>(iv) * srcWidth + static_cast<std::size_t>(iu)];
         }
     return dst;
 }
@@ -119,66 +143,6 @@ TEST(FastPathReference, TransformMatchesThePerPixelTest) {
 
 // ---- Resampler ----
 
-// One axis of the resampler over `lines` lines of `length` bytes spaced `step` bytes apart
-// (element k of line j at j x lineStep + k x step), byte by byte.
-void PlainAxis(unsigned char* dst, const unsigned char* src, int srcLength, int dstLength,
-               int lines, std::size_t step, std::size_t srcLineStep, std::size_t dstLineStep) {
-    const float ratio = static_cast<float>(srcLength) / static_cast<float>(dstLength);
-    for (int j = 0; j < lines; ++j) {
-        const unsigned char* in = src + j * srcLineStep;
-        unsigned char* out = dst + j * dstLineStep;
-        for (int i = 0; i < dstLength; ++i) {
-            unsigned value;
-            if (dstLength == srcLength) {
-                value = in[i * step];
-            } else if (dstLength < srcLength) {
-                const int start =
-                    std::min(static_cast<int>(ratio * static_cast<float>(i)), srcLength);
-                const int end =
-                    std::min(static_cast<int>(
-                                 std::ceil(static_cast<double>(ratio * static_cast<float>(i + 1)))),
-                             srcLength);
-                unsigned long long sum = 0;
-                for (int n = start; n < end; ++n)
-                    sum += in[n * step];
-                value = end > start
-                            ? static_cast<unsigned>(sum / static_cast<unsigned>(end - start))
-                            : 0u;
-            } else {
-                const float position = static_cast<float>(i) * ratio;
-                const int whole = static_cast<int>(position);
-                int first = srcLength - 1, second = srcLength - 1;
-                if (whole < srcLength) {
-                    first = whole;
-                    second = std::min(whole + 1, srcLength - 1);
-                }
-                const float f = position - static_cast<float>(first);
-                const unsigned char p = in[first * step], q = in[second * step];
-                if (first == second) {
-                    value = p;
-                } else {
-                    const float v = static_cast<float>(p) * (1.0f - f) + static_cast<float>(q) * f;
-                    value = static_cast<unsigned>(static_cast<int>(static_cast<double>(v) + 0.5));
-                }
-            }
-            out[i * step] = static_cast<unsigned char>(value);
-        }
-    }
-}
-
-// The height first (every byte column on its own), then the width, through a byte temporary.
-Words PlainResample(const Words& src, int sw, int sh, int dw, int dh) {
-    Words temporary(static_cast<std::size_t>(sw) * dh);
-    const auto* in = reinterpret_cast<const unsigned char*>(src.data());
-    auto* mid = reinterpret_cast<unsigned char*>(temporary.data());
-    PlainAxis(mid, in, sh, dh, 4 * sw, 4u * sw, 1, 1);
-    Words dst(static_cast<std::size_t>(dw) * dh);
-    auto* out = reinterpret_cast<unsigned char*>(dst.data());
-    for (int c = 0; c < 4; ++c)
-        PlainAxis(out + c, mid + c, sw, dw, dh, 4, 4u * sw, 4u * dw);
-    return dst;
-}
-
 // Images with flat areas (runs of equal words, as in shapes) beside noise, so that both the
 // copies of equal neighbours and the interpolation are reached.
 Words PatchyImage(int w, int h, uint32_t& state) {
@@ -215,7 +179,7 @@ TEST(FastPathReference, ResampleMatchesTheByteByByteForm) {
         const int dw = 1 + static_cast<int>(Next(state) % 130),
                   dh = 1 + static_cast<int>(Next(state) % 130);
         Words src = trial % 2 ? SparseImage(sw, sh, state) : PatchyImage(sw, sh, state);
-        const Words expected = PlainResample(src, sw, sh, dw, dh);
+        const Words expected = QuorTest::ReferenceResample(src, sw, sh, dw, dh);
         Words actual(expected.size(), 0x12345678u);
         Quor::Shape::Render::ImageEffectUtil::ResampleImage(
             reinterpret_cast<unsigned char*>(actual.data()), dw, dh,

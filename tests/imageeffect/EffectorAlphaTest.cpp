@@ -12,37 +12,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 using Quor::ImageEffect::Effector;
 using Quor::Type::RectImpl;
 using QuorTest::Bytes;
+using QuorTest::RandomImageWithEdgeAlphas;
 using QuorTest::SamePixels;
 using Image = std::vector<uint32_t>;
 
 namespace {
-
-Image RandomImage(int width, int height, uint32_t seed) {
-    std::mt19937 random(seed);
-    Image image(static_cast<size_t>(width) * height);
-    for (uint32_t& word : image) {
-        word = random();
-        // Plenty of the alphas that take their own branches.
-        switch (word % 5) {
-        case 0:
-            word &= 0x00FFFFFFu;
-            break;
-        case 1:
-            word |= 0xFF000000u;
-            break;
-        default:
-            break;
-        }
-    }
-    return image;
-}
 
 // ---- Linear alpha fade ----
 
@@ -112,7 +92,7 @@ TEST(AddGradientAlphaTest, DoesNothingWithoutARampOrPixels) {
         {"negative width", -3, 2, 0, 0, 5, 0},
     };
     for (const Case& c : cases) {
-        Image pixels = RandomImage(3, 2, 7);
+        Image pixels = RandomImageWithEdgeAlphas(3, 2, 7);
         const Image before = pixels;
         EXPECT_EQ(Effector::AddGradientAlpha(pixels.data(), c.width, c.height, c.x0, c.y0, c.x1,
                                              c.y1, 0, 255),
@@ -138,7 +118,7 @@ TEST(AddGradientAlphaTest, MatchesThePlainPerPixelFade) {
         {"constant ramp", 0, 0, 10, 10, 128, 128},
     };
     for (const Case& c : cases) {
-        const Image source = RandomImage(37, 23, 11);
+        const Image source = RandomImageWithEdgeAlphas(37, 23, 11);
         Image expected = source, actual = source;
         ReferenceGradientAlpha(expected, 37, 23, c.x0, c.y0, c.x1, c.y1, c.alpha0, c.alpha1);
         Effector::AddGradientAlpha(actual.data(), 37, 23, c.x0, c.y0, c.x1, c.y1, c.alpha0,
@@ -244,8 +224,8 @@ TEST(PlacementTest, WritesExactlyTheClippedOverlap) {
     const uint32_t color = 0xC8102030u;
     for (int k = 0; k < 4; ++k)
         for (const Case& c : cases) {
-            Image src = RandomImage(std::max(c.srcWidth, 1), c.srcHeight, 3);
-            const Image dst = RandomImage(c.dstWidth, c.dstHeight, 5);
+            Image src = RandomImageWithEdgeAlphas(std::max(c.srcWidth, 1), c.srcHeight, 3);
+            const Image dst = RandomImageWithEdgeAlphas(c.dstWidth, c.dstHeight, 5);
             Image expected = dst, actual = dst;
             ReferencePlacement(kinds[k], expected, c.dstWidth, c.dstHeight, src, c.srcWidth,
                                c.srcHeight, c.offsetX, c.offsetY, color);
@@ -391,10 +371,10 @@ TEST(CompositingTest, RegionIsClippedOnAllFourEdgesOfBothImages) {
         {"negative extent", Rect(0, 0, -3, 5), Rect(0, 0, 0, 0)},
     };
     for (const Case& c : cases) {
-        Image src = RandomImage(6, 6, 21);
+        Image src = RandomImageWithEdgeAlphas(6, 6, 21);
         for (uint32_t& word : src)
             word |= 0xFF000000u; // opaque: both kernels then copy the source word
-        const Image dst = RandomImage(7, 5, 23);
+        const Image dst = RandomImageWithEdgeAlphas(7, 5, 23);
         Image expected = dst;
         ReferenceRegion(expected, 7, 5, c.dstRect, src, 6, 6, c.srcRect);
         Image normal = dst;
@@ -413,7 +393,7 @@ TEST(CompositingTest, RegionIsClippedOnAllFourEdgesOfBothImages) {
 }
 
 TEST(CompositingTest, NullBuffersDoNothing) {
-    Image image = RandomImage(2, 2, 9);
+    Image image = RandomImageWithEdgeAlphas(2, 2, 9);
     const Image before = image;
     Effector::BlendNormal(Bytes(image), 2, 2, Rect(0, 0, 2, 2), nullptr, 2, 2, Rect(0, 0, 0, 0));
     Effector::BlendAlphaMask(Bytes(image), 2, 2, Rect(0, 0, 2, 2), nullptr, 2, 2, Rect(0, 0, 0, 0));

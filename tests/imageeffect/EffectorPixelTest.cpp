@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Quor::ImageEffect::Effector;
@@ -240,11 +241,25 @@ TEST(EffectorPixelTest, Invert) {
     Words pixels = {0xFF000000, 0x00FFFFFF};
     EXPECT_TRUE(Effector::Invert(pixels.data(), 2u, 1u, true));
     EXPECT_TRUE(SamePixels({0x00FFFFFF, 0xFF000000}, pixels, 2, "image"));
-    EXPECT_FALSE(Effector::Invert(pixels.data(), 0u, 1u, true));
-    EXPECT_FALSE(Effector::Invert(pixels.data(), 2u, 0u, true));
     EXPECT_FALSE(Effector::Invert(nullptr, 2u, 1u, true));
-    EXPECT_FALSE(Effector::Invert(pixels.data(), 65536u, 65536u, true)); // 2^32 words
-    EXPECT_TRUE(SamePixels({0x00FFFFFF, 0xFF000000}, pixels, 2, "refusals change nothing"));
+
+    // Sizes with no pixels, or whose product is not a positive 32-bit int, are refused before the
+    // product is formed: two sizes near 2^32 once overflowed a signed 64-bit product, wrapped
+    // negative and became a huge word count that was written.
+    const std::pair<unsigned int, unsigned int> refused[] = {
+        {0u, 1u},
+        {2u, 0u},
+        {65536u, 65536u},           // 2^32 words
+        {4294967295u, 4294967280u}, // -1 and -16 handed in as unsigned
+        {4294967295u, 4294967295u},
+        {2147483648u, 1u},
+        {1u, 2147483648u},
+    };
+    for (const auto& size : refused) {
+        const std::string name = std::to_string(size.first) + " x " + std::to_string(size.second);
+        EXPECT_FALSE(Effector::Invert(pixels.data(), size.first, size.second, true)) << name;
+        EXPECT_TRUE(SamePixels({0x00FFFFFF, 0xFF000000}, pixels, 2, name));
+    }
 }
 
 // Every image kernel refuses a null buffer and sizes whose pixel count is not a positive 32-bit

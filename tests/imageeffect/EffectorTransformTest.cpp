@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Quor::ImageEffect::Effector;
@@ -130,6 +131,7 @@ TEST(EffectorTransform, RowsOfOneLine) {
         unsigned int srcWidth, dstWidth;
         float scaleX;
         std::vector<int> columns;
+        unsigned int srcHeight = 1;
     };
     const Case cases[] = {
         {"copy", 4, 4, 1, {0, 1, 2, 3}},
@@ -140,7 +142,13 @@ TEST(EffectorTransform, RowsOfOneLine) {
         {"centred with margins", 2, 6, 1, {-1, 0, 0, 1, -1, -1}},
         // A zero factor is singular: the identity inverse reads pixel (x, y).
         {"zero factor", 3, 5, 0, {0, 1, 2, -1, -1}},
+        // A source with no pixels is all background, whatever its other extent: its row table
+        // must not be sized by that extent alone (0 x 2^32-1 asked for 32 GiB).
         {"empty source", 0, 3, 1, {-1, -1, -1}},
+        {"empty source three rows high", 0, 3, 1, {-1, -1, -1}, 3},
+        {"empty source 2^31 rows high", 0, 3, 1, {-1, -1, -1}, 2147483648u},
+        {"empty source 2^32-1 rows high", 0, 3, 1, {-1, -1, -1}, 4294967295u},
+        {"empty source 2^32-1 columns wide", 4294967295u, 3, 1, {-1, -1, -1}, 0},
         // A NaN factor makes every coordinate NaN, which lies outside.
         {"NaN factor", 3, 3, std::numeric_limits<float>::quiet_NaN(), {-1, -1, -1}},
         // A huge inverse factor sends the coordinates beside the centre beyond the int range; the
@@ -148,8 +156,11 @@ TEST(EffectorTransform, RowsOfOneLine) {
         {"coordinates beyond int", 3, 3, 1e-30f, {-1, 0, -1}},
     };
     for (const Case& c : cases) {
-        const std::vector<uint32_t> src = Numbered(c.srcWidth == 0 ? 1 : c.srcWidth, 1);
-        const std::vector<uint32_t> dst = Resample(src, c.srcWidth, 1, c.dstWidth, 1, c.scaleX, 1);
+        // An empty source is handed one word, which must not be read.
+        const bool empty = c.srcWidth == 0 || c.srcHeight == 0;
+        const std::vector<uint32_t> src = Numbered(empty ? 1 : c.srcWidth, empty ? 1 : c.srcHeight);
+        const std::vector<uint32_t> dst =
+            Resample(src, c.srcWidth, c.srcHeight, c.dstWidth, 1, c.scaleX, 1);
         EXPECT_TRUE(SamePixels(Columns(c.columns), dst, static_cast<int>(c.dstWidth), c.name));
     }
 }
@@ -205,8 +216,17 @@ TEST(EffectorTransform, PrescaledSourceGetsTheDirectGeometry) {
 
 TEST(EffectorTransform, ZeroDestinationWritesNothing) {
     const std::vector<uint32_t> src = Numbered(2, 2);
+    // A null destination of no pixels is never touched, and a buffer behind one keeps its words.
     Effector::Transform(nullptr, 0, 5, src.data(), 2, 2, 1, 1, s_None, s_None, 0, false);
     Effector::Transform(nullptr, 5, 0, src.data(), 2, 2, 1, 1, s_None, s_None, 0, false);
+    for (const auto& size : {std::make_pair(0u, 5u), std::make_pair(5u, 0u)}) {
+        const std::vector<uint32_t> before(25, 0x12345678u);
+        std::vector<uint32_t> dst = before;
+        Effector::Transform(dst.data(), size.first, size.second, src.data(), 2, 2, 1, 1, s_None,
+                            s_None, s_Background, false);
+        EXPECT_TRUE(SamePixels(before, dst, 5,
+                               std::to_string(size.first) + " x " + std::to_string(size.second)));
+    }
 }
 
 TEST(EffectorTexturize, RepeatsTheScaledTileFromTheTopLeft) {

@@ -1,4 +1,5 @@
 #include "imageeffect/ExtendedBinomialBlur.h"
+#include "support/ImageWords.h"
 
 #include "support/PixelAssert.h"
 
@@ -10,7 +11,6 @@
 #include <functional>
 #include <limits>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ extern "C" const char* __asan_default_options() {
 }
 
 using Quor::ImageEffect::ExtendedBinomialBlur;
+using QuorTest::RandomImage;
 using QuorTest::SamePixels;
 
 namespace {
@@ -101,14 +102,6 @@ Image ReferencePass(const Image& src, int width, int height, Axis axis, int64_t 
             }
         }
     return out;
-}
-
-Image RandomImage(int width, int height, uint32_t seed) {
-    std::mt19937 random(seed);
-    Image image(static_cast<size_t>(width) * height);
-    for (auto& word : image)
-        word = random();
-    return image;
 }
 
 // The four passes behind one signature; outsideAlpha is ignored by the full passes.

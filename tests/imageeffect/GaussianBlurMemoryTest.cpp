@@ -1,42 +1,37 @@
 // The blur when its work buffers cannot be allocated: the failing pass writes nothing and returns
 // -1, and the dispatcher returns -1 at once, leaving in dst what the row pass produced.
 //
-// malloc is replaced in this executable so that, while armed, every request of at least
-// kFailFrom bytes fails. Images 16 pixels wide and 40000 tall make the column pass's buffers
-// megabytes and the row pass's a few kilobytes. The sanitizer runtime owns malloc itself, so
-// these tests are skipped there.
+// The executable links the replaced heap, whose hooks below make every request of at least
+// kFailFrom bytes fail while armed. Images 16 pixels wide and 40000 tall make the column pass's
+// buffers megabytes and the row pass's a few kilobytes. The blur takes its buffers from malloc,
+// which the sanitizer runtime owns itself, so these tests are skipped there.
 
+#include "allocfail/ReplacedHeap.h"
 #include "imageeffect/Effector.h"
 #include "imageeffect/GaussianBlur.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
 
-#include "support/MallocOwner.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
-
-#define QUOR_TEST_OWN_MALLOC QUOR_TEST_CAN_REPLACE_MALLOC
 
 namespace {
 bool g_failLarge = false;
 constexpr std::size_t kFailFrom = 1 << 20;
 } // namespace
 
-#if QUOR_TEST_OWN_MALLOC
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* malloc(std::size_t size) {
-    if (g_failLarge && size >= kFailFrom)
-        return nullptr;
-    return __libc_malloc(size);
+bool QuorHeap::OnAllocate(std::size_t size, unsigned char&) {
+    return !(g_failLarge && size >= kFailFrom);
 }
-#endif
+
+void QuorHeap::OnRelease(std::size_t, unsigned char) {}
 
 using Quor::ImageEffect::Effector;
 using Quor::ImageEffect::GaussianBlur;
+using QuorTest::Bytes;
 
 namespace {
 
@@ -44,16 +39,8 @@ using Image = std::vector<uint32_t>;
 
 constexpr int kWidth = 16, kHeight = 40000;
 
-Image RandomImage() {
-    std::mt19937 rng(99);
-    Image image(static_cast<size_t>(kWidth) * kHeight);
-    for (uint32_t& px : image)
-        px = rng();
-    return image;
-}
-
-uint8_t* Bytes(Image& image) {
-    return reinterpret_cast<uint8_t*>(image.data());
+Image TallImage() {
+    return QuorTest::RandomImage(kWidth, kHeight, 99);
 }
 
 struct FailLarge {
@@ -62,7 +49,7 @@ struct FailLarge {
 };
 
 TEST(GaussianBlurMemoryTest, ColumnPassFailureLeavesTheRowResult) {
-    if (!QUOR_TEST_OWN_MALLOC)
+    if (!QuorHeap::MallocIsReplaced())
         GTEST_SKIP() << "malloc belongs to the sanitizer runtime";
     struct Row {
         const char* name;
@@ -72,7 +59,7 @@ TEST(GaussianBlurMemoryTest, ColumnPassFailureLeavesTheRowResult) {
     for (const Row& row :
          {Row{"recursive", 12.0f, false}, Row{"convolution", 2.0f, false},
           Row{"recursive alpha", 12.0f, true}, Row{"convolution alpha", 2.0f, true}}) {
-        const Image src = RandomImage();
+        const Image src = TallImage();
         const double sigma = row.radius * 4.0 / 7.519884823893001;
         // What the row pass alone gives.
         Image rowsOnly(src.size(), 0x11223344u), in = src;
@@ -121,9 +108,9 @@ TEST(GaussianBlurMemoryTest, ColumnPassFailureLeavesTheRowResult) {
 }
 
 TEST(GaussianBlurMemoryTest, FailingPassWritesNothing) {
-    if (!QUOR_TEST_OWN_MALLOC)
+    if (!QuorHeap::MallocIsReplaced())
         GTEST_SKIP() << "malloc belongs to the sanitizer runtime";
-    Image src = RandomImage(), dst(src.size(), 0x55AA55AAu);
+    Image src = TallImage(), dst(src.size(), 0x55AA55AAu);
     const Image untouched = dst;
     std::vector<double> t(8 * 256, -1.0);
     double* p = t.data();

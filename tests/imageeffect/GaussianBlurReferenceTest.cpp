@@ -7,6 +7,7 @@
 
 #include "imageeffect/Effector.h"
 #include "imageeffect/GaussianBlur.h"
+#include "support/ImageWords.h"
 #include "support/PixelAssert.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <vector>
 
 using Quor::ImageEffect::GaussianBlur;
+using QuorTest::Bytes;
+using QuorTest::RandomImageWithEdgeAlphas;
 
 namespace {
 
@@ -260,25 +263,6 @@ void RunPlain(const PassUnderTest& pass, uint8_t* dst, const uint8_t* src, int h
         ColourPass(dst, src, g, sigma, pass.form);
 }
 
-uint8_t* Bytes(Image& image) {
-    return reinterpret_cast<uint8_t*>(image.data());
-}
-
-// Alphas biased to the values that take special paths (0 and 255), colours anything.
-Image RandomImage(std::mt19937& rng, int width, int height) {
-    Image image(static_cast<size_t>(width) * height);
-    for (uint32_t& px : image) {
-        uint32_t alpha = rng() & 0xFF;
-        const unsigned pick = rng() % 8;
-        if (pick == 0)
-            alpha = 0;
-        else if (pick <= 2)
-            alpha = 255;
-        px = (alpha << 24) | (rng() & 0xFFFFFF);
-    }
-    return image;
-}
-
 // A transparent field with a few opaque or translucent blobs, some lines left fully transparent:
 // the surroundings every shape effect blurs, where the filters skip their zero inputs.
 Image SparseImage(std::mt19937& rng, int width, int height) {
@@ -323,15 +307,16 @@ TEST(GaussianBlurReferenceTest, EveryPassMatchesThePlainFormInPlaceAndIntoAnothe
                 if (len < 2)
                     continue;
                 const bool sparse = rng() % 2 == 0;
-                const Image src = sparse ? SparseImage(rng, shape.width, shape.height)
-                                         : RandomImage(rng, shape.width, shape.height);
+                const Image src = sparse
+                                      ? SparseImage(rng, shape.width, shape.height)
+                                      : RandomImageWithEdgeAlphas(shape.width, shape.height, rng());
                 const std::string label = std::string(pass.name) + " " +
                                           std::to_string(shape.width) + "x" +
                                           std::to_string(shape.height) + " sigma " +
                                           std::to_string(sigma) + (sparse ? " sparse" : "");
                 // The separate dst starts with other pixels: the alpha passes must keep its
                 // colour bytes.
-                const Image before = RandomImage(rng, shape.width, shape.height);
+                const Image before = RandomImageWithEdgeAlphas(shape.width, shape.height, rng());
                 Image expected = before, input = src;
                 RunPlain(pass, Bytes(expected), Bytes(input), shape.height, shape.width, sigma);
 
@@ -361,8 +346,8 @@ TEST(GaussianBlurReferenceTest, DispatchersMatchThePlainPassesTheyChoose) {
         const Shape shape{1 + static_cast<int>(rng() % 40), 1 + static_cast<int>(rng() % 40)};
         const float rx = radius(rng), ry = radius(rng);
         const bool alphaOnly = round % 2 == 1;
-        const Image src = RandomImage(rng, shape.width, shape.height);
-        const Image before = RandomImage(rng, shape.width, shape.height);
+        const Image src = RandomImageWithEdgeAlphas(shape.width, shape.height, rng());
+        const Image before = RandomImageWithEdgeAlphas(shape.width, shape.height, rng());
 
         Image expected = before;
         const uint8_t* from = reinterpret_cast<const uint8_t*>(src.data());
@@ -415,14 +400,14 @@ TEST(GaussianBlurReferenceTest, SamePixelsOnEveryPlatform) {
     for (float rx : radii)
         for (int alphaOnly = 0; alphaOnly < 2; ++alphaOnly) {
             const int width = 37, height = 29;
-            Image image = RandomImage(rng, width, height);
+            Image image = RandomImageWithEdgeAlphas(width, height, rng());
             const float ry = radii[(rng() % 8)];
             (alphaOnly ? GaussianBlur::BlurAlpha : GaussianBlur::Blur)(image.data(), image.data(),
                                                                        width, height, rx, ry);
             for (uint32_t px : image)
                 hash = (hash ^ px) * 1099511628211ull;
         }
-    EXPECT_EQ(0xb04d5dedf53cc4eull, hash);
+    EXPECT_EQ(0xfc86dd13bf38f4d1ull, hash);
 }
 
 } // namespace

@@ -63,9 +63,11 @@ size_t At(int x, int y, int width) {
     return static_cast<size_t>(y) * width + x;
 }
 
-// A transparent background whose colour bytes are not zero, an opaque rectangle inset by `inset`
-// with a rim of alpha 128, its colour varying from pixel to pixel.
-Image ShapeImage(int width, int height, int inset) {
+// The bevels' own shape, unlike the ellipse the other effects share: a transparent background
+// whose colour bytes are not zero, an opaque rectangle inset by `inset` with a rim of alpha 128,
+// its colour varying from pixel to pixel. Its straight edges sit at known places, which the band
+// tests read.
+Image InsetRectangle(int width, int height, int inset) {
     Image image(static_cast<size_t>(width) * height, 0x00123456u);
     for (int y = inset; y < height - inset; ++y)
         for (int x = inset; x < width - inset; ++x) {
@@ -186,7 +188,7 @@ TEST(BevelPassTest, OversizedWorkLayerThrowsBeforeAnyAllocation) {
 // ---- Dispatch and refusals ----
 
 TEST(BevelTest, KindsOutsideTheTableChangeNothing) {
-    const Image input = ShapeImage(24, 20, 4);
+    const Image input = InsetRectangle(24, 20, 4);
     for (int kind : {0, 3, 7, -1, INT_MIN, INT_MAX}) {
         Image pixels = input;
         const VectorSnapshot before(pixels);
@@ -198,7 +200,7 @@ TEST(BevelTest, KindsOutsideTheTableChangeNothing) {
 }
 
 TEST(BevelTest, KindSelectsItsPreset) {
-    const Image input = ShapeImage(24, 20, 4);
+    const Image input = InsetRectangle(24, 20, 4);
     Image previous;
     for (const auto& preset : kPresets) {
         Image expected = input;
@@ -231,7 +233,7 @@ TEST(BevelTest, RefusalsLeaveTheVectorAsItWas) {
         {"x margin negative", 24, 20, 480, {-1, 1}},
         {"y margin negative", 24, 20, 480, {1, -1}},
     };
-    const Image shape = ShapeImage(24, 20, 4);
+    const Image shape = InsetRectangle(24, 20, 4);
     for (const auto& preset : kPresets)
         for (const auto& c : cases) {
             const std::string label = std::string(preset.name) + ", " + c.name;
@@ -248,7 +250,7 @@ TEST(BevelTest, RefusalsLeaveTheVectorAsItWas) {
 TEST(BevelTest, ResultHoldsExactlyTheImage) {
     // The vector may hold more words than the image; the result holds width x height.
     for (const auto& preset : kPresets) {
-        Image pixels = ShapeImage(24, 20, 4);
+        Image pixels = InsetRectangle(24, 20, 4);
         pixels.resize(pixels.size() + 7, 0xFFFFFFFFu);
         const EffectOffset offset = RunPreset(preset, pixels, 24, 20, {1, 1});
         EXPECT_EQ(offset.x, 0) << preset.name;
@@ -314,7 +316,7 @@ TEST(BevelTest, GentleGradientWithNoInnerCopyAndNoMarginChangesNothing) {
     // empty too, which stops the preset.
     const int sizes[][2] = {{10, 20}, {20, 10}, {7, 20}, {20, 3}, {1, 1}};
     for (const auto& size : sizes) {
-        const Image input = ShapeImage(size[0], size[1], 0);
+        const Image input = InsetRectangle(size[0], size[1], 0);
         Image pixels = input;
         const VectorSnapshot before(pixels);
         ImageEffect().BevelGentleGradient(pixels, size[0], size[1], {0, 0});
@@ -335,7 +337,7 @@ TEST(BevelTest, GentleGradientUpToTenPixelsIsTheOuterBandsOverTheImageOnItself) 
             const int width = size[0], height = size[1];
             const std::string label = std::to_string(width) + " x " + std::to_string(height) +
                                       ", scale " + std::to_string(scale.first);
-            Image image = ShapeImage(width, height, width > 4 && height > 4 ? 1 : 0);
+            Image image = InsetRectangle(width, height, width > 4 && height > 4 ? 1 : 0);
             Image expected = image;
             const Quor::Type::RectImpl<int> whole{true, 0, 0, width, height};
             Quor::ImageEffect::Effector::BlendNormal(
@@ -431,7 +433,7 @@ TEST(BevelTest, TransparentPixelsEndAsTheZeroWord) {
     // Every preset but the angled one ends with a black band drawn over the whole image, whose
     // layer is black with alpha 0 wherever the shape is transparent.
     const int width = 40, height = 32;
-    const Image input = ShapeImage(width, height, 6);
+    const Image input = InsetRectangle(width, height, 6);
     for (const auto& preset : kPresets) {
         if (preset.kind == 4)
             continue;
@@ -453,7 +455,7 @@ TEST(BevelTest, AngledShiftedBandPaintsWhiteOutsideTheShape) {
     // shape near its left and top edges spills below and right of the shape, onto pixels that
     // were transparent: those do not end as the zero word.
     const int width = 40, height = 32, inset = 8;
-    const Image input = ShapeImage(width, height, inset);
+    const Image input = InsetRectangle(width, height, inset);
     Image pixels = input;
     ImageEffect().BevelAngled(pixels, width, height, {1, 1});
     const uint32_t belowLeft = pixels[At(inset + 4, height - inset + 1, width)];

@@ -28,26 +28,11 @@ using Quor::Shape::Render::ImageEffectUtil;
 using Quor::Type::RectImpl;
 using QuorTest::Bytes;
 using QuorTest::SamePixels;
+using QuorTest::ShapeImage;
 using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 
 namespace {
-
-// An opaque red disc with a soft rim in a transparent field whose colour bytes are not zero.
-Image ShapeImage(int width, int height) {
-    Image image(static_cast<size_t>(width) * height);
-    const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
-    const double rx = width * 0.4, ry = height * 0.4;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
-            const double d = dx * dx + dy * dy;
-            image[size_t(y) * width + x] = d <= 0.7   ? 0xFFFF0000u
-                                           : d <= 1.0 ? 0x80FF0000u
-                                                      : 0x0000FF00u;
-        }
-    return image;
-}
 
 struct Layout {
     int outWidth, outHeight;

@@ -4,140 +4,30 @@
 #include "shape/ImageEffectUtil.h"
 #include "support/ImageWords.h"
 #include "support/PixelAssert.h"
-#include "util/MathUtil.h"
+#include "support/ResampleReferee.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 using Quor::Shape::Render::ImageEffectUtil;
 using QuorTest::Bytes;
+using QuorTest::HeightPass;
+using QuorTest::Picture;
+using QuorTest::RandomImage;
+using QuorTest::ReferenceResample;
 using QuorTest::SamePixels;
+using QuorTest::ToImage;
+using QuorTest::ToPicture;
+using QuorTest::WidthPass;
 using Image = std::vector<uint32_t>;
 using Status = ImageEffectUtil::ResampleStatus;
 
 namespace {
-
-Image RandomImage(int width, int height, uint32_t seed) {
-    std::mt19937 random(seed);
-    Image image(static_cast<size_t>(width) * height);
-    for (uint32_t& word : image)
-        word = random();
-    return image;
-}
-
-// ---- Referee: one line at a time, as plainly as possible ----
-
-using Pixel = std::vector<uint8_t>; // four bytes
-using Line = std::vector<Pixel>;
-
-Line BoxShrinkLine(const Line& in, int dstLength) {
-    const int s = static_cast<int>(in.size());
-    const float r = static_cast<float>(s) / static_cast<float>(dstLength);
-    Line out(dstLength, Pixel(4, 0));
-    for (int i = 0; i < dstLength; ++i) {
-        const int start = std::min(static_cast<int>(r * static_cast<float>(i)), s);
-        const int end = std::min(
-            Quor::Util::MathUtil::Ceil(static_cast<double>(r * static_cast<float>(i + 1))), s);
-        const int n = end - start;
-        for (int c = 0; c < 4; ++c) {
-            uint64_t sum = 0;
-            for (int k = start; k < end; ++k)
-                sum += in[k][c];
-            out[i][c] = n <= 0 ? 0 : static_cast<uint8_t>(sum / n);
-        }
-    }
-    return out;
-}
-
-Line LinearLine(const Line& in, int dstLength) {
-    const int s = static_cast<int>(in.size());
-    const float r = static_cast<float>(s) / static_cast<float>(dstLength);
-    Line out(dstLength, Pixel(4, 0));
-    for (int i = 0; i < dstLength; ++i) {
-        const float pos = static_cast<float>(i) * r;
-        const int i0 = static_cast<int>(pos);
-        int a = s - 1, b = s - 1;
-        if (i0 < s) {
-            a = i0;
-            b = i0 + 1 >= s ? s - 1 : i0 + 1;
-        }
-        const float f = pos - static_cast<float>(a);
-        for (int c = 0; c < 4; ++c) {
-            if (a == b) {
-                out[i][c] = in[a][c];
-                continue;
-            }
-            const float v =
-                static_cast<float>(in[a][c]) * (1.0f - f) + static_cast<float>(in[b][c]) * f;
-            out[i][c] = static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
-        }
-    }
-    return out;
-}
-
-struct Picture {
-    int width, height;
-    std::vector<Line> rows; // rows[y][x]
-};
-
-Picture ToPicture(const Image& image, int width, int height) {
-    Picture p{width, height, std::vector<Line>(height, Line(width, Pixel(4)))};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t word = image[static_cast<size_t>(y) * width + x];
-            for (int c = 0; c < 4; ++c)
-                p.rows[y][x][c] = static_cast<uint8_t>(word >> (8 * c)); // blue, green, red, alpha
-        }
-    return p;
-}
-
-Image ToImage(const Picture& p) {
-    Image image(static_cast<size_t>(p.width) * p.height);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            uint32_t word = 0;
-            for (int c = 0; c < 4; ++c)
-                word |= static_cast<uint32_t>(p.rows[y][x][c]) << (8 * c);
-            image[static_cast<size_t>(y) * p.width + x] = word;
-        }
-    return image;
-}
-
-// Resizes every column (gathered one at a time) to `height`: linear when it grows.
-Picture HeightPass(const Picture& in, int height, bool linear) {
-    Picture out{in.width, height, std::vector<Line>(height, Line(in.width, Pixel(4)))};
-    for (int x = 0; x < in.width; ++x) {
-        Line column;
-        for (int y = 0; y < in.height; ++y)
-            column.push_back(in.rows[y][x]);
-        const Line result = linear ? LinearLine(column, height) : BoxShrinkLine(column, height);
-        for (int y = 0; y < height; ++y)
-            out.rows[y][x] = result[y];
-    }
-    return out;
-}
-
-Picture WidthPass(const Picture& in, int width, bool linear) {
-    Picture out{width, in.height, {}};
-    for (const Line& row : in.rows)
-        out.rows.push_back(linear ? LinearLine(row, width) : BoxShrinkLine(row, width));
-    return out;
-}
-
-Picture ReferenceResample(const Picture& src, int dstWidth, int dstHeight) {
-    Picture t = src;
-    if (dstHeight != src.height)
-        t = HeightPass(src, dstHeight, dstHeight > src.height);
-    if (dstWidth != src.width)
-        t = WidthPass(t, dstWidth, dstWidth > src.width);
-    return t;
-}
 
 // ---- Worked lines ----
 
@@ -213,8 +103,8 @@ TEST(ResampleImageTest, MatchesTheLineByLineReferee) {
     };
     for (const Case& c : cases) {
         Image src = RandomImage(c.srcWidth, c.srcHeight, 31);
-        const Image expected = ToImage(
-            ReferenceResample(ToPicture(src, c.srcWidth, c.srcHeight), c.dstWidth, c.dstHeight));
+        const Image expected =
+            ReferenceResample(src, c.srcWidth, c.srcHeight, c.dstWidth, c.dstHeight);
         Image dst(static_cast<size_t>(c.dstWidth) * c.dstHeight, 0xDEADBEEFu);
         EXPECT_EQ(ImageEffectUtil::ResampleImage(Bytes(dst), c.dstWidth, c.dstHeight, Bytes(src),
                                                  c.srcWidth, c.srcHeight),
@@ -247,7 +137,7 @@ TEST(ResampleImageTest, EnlargingPassesInterpolateAnyPairOfSizes) {
         Image src = RandomImage(c.srcWidth, c.srcHeight, 41);
         Picture p = ToPicture(src, c.srcWidth, c.srcHeight);
         if (c.height) {
-            for (Line& row : p.rows)
+            for (QuorTest::RefereeLine& row : p.rows)
                 row.resize(c.dstWidth);
             p.width = c.dstWidth;
         } else {

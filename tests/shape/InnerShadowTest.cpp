@@ -31,6 +31,7 @@ using Quor::Type::RectImpl;
 using Quor::Util::Degree;
 using QuorTest::Bytes;
 using QuorTest::SamePixels;
+using QuorTest::ShapeImage;
 using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 
@@ -42,23 +43,6 @@ EffectOffset RunInnerShadow(Image& pixels, unsigned width, unsigned height, Colo
     ImageEffect effect;
     return effect.InnerShadow(pixels, width, height, color, blurRadius, Degree(direction), distance,
                               scale);
-}
-
-// An opaque disc with a half-transparent rim, in a transparent field whose colour bytes are not
-// zero, so that both the mask and the colour of transparent pixels show.
-Image ShapeImage(int width, int height) {
-    Image image(static_cast<size_t>(width) * height);
-    const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
-    const double rx = width * 0.4, ry = height * 0.4;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
-            const double d = dx * dx + dy * dy;
-            image[size_t(y) * width + x] = d <= 0.7   ? 0xFF20A0E0u + uint32_t(x + y)
-                                           : d <= 1.0 ? 0x80C04010u
-                                                      : 0x0000FF00u;
-        }
-    return image;
 }
 
 // The shared finish of the recipe: the layer (lw x lh, image area at (mx, my)) masked by the

@@ -1,5 +1,6 @@
 #include "shape/ImageEffect.h"
 #include "shape/TransformedSize.h"
+#include "support/ImageWords.h"
 
 #include "color/Color.h"
 #include "imageeffect/Effector.h"
@@ -23,6 +24,7 @@ using Quor::ImageEffect::Effector;
 using Quor::Type::RectImpl;
 using Quor::Util::Degree;
 using Quor::Util::MathUtil;
+using QuorTest::ShapeImage;
 using namespace Quor::Shape::Render;
 
 namespace {
@@ -116,23 +118,6 @@ Pixels ReferenceShadow(const Pixels& image, unsigned int width, unsigned int hei
                                        reinterpret_cast<unsigned char*>(copy.data()), s, u);
     }
     return output;
-}
-
-// A shape with soft, uneven alpha and varied colour: an ellipse with a ragged edge and a hole.
-Pixels ShapeImage(unsigned int width, unsigned int height) {
-    Pixels image(size_t(width) * height);
-    uint32_t seed = 12345;
-    for (unsigned int y = 0; y < height; ++y)
-        for (unsigned int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const double dx = (x + 0.5) / width - 0.5, dy = (y + 0.5) / height - 0.5;
-            const double r = std::sqrt(dx * dx + dy * dy) * 2;
-            unsigned int alpha = r < 0.8 ? 255 : r < 1.0 ? (seed >> 24) : 0;
-            if (r < 0.2)
-                alpha = 90;
-            image[size_t(y) * width + x] = (alpha << 24) | (seed & 0x00FFFFFFu);
-        }
-    return image;
 }
 
 Pixels Opaque(unsigned int width, unsigned int height, unsigned int word = 0xFF336699u) {

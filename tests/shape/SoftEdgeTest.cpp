@@ -23,30 +23,11 @@ using Quor::Shape::Render::ImageEffect;
 using Quor::Shape::Render::ImageEffectUtil;
 using QuorTest::Bytes;
 using QuorTest::SamePixels;
+using QuorTest::ShapeImage;
 using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 
 namespace {
-
-// An ellipse filling most of the image with a one-pixel soft rim and a patch of alpha 128; the
-// colour bytes vary everywhere, also where alpha is 0.
-Image ShapeImage(int width, int height) {
-    Image image(static_cast<size_t>(width) * height);
-    const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
-    const double rx = width * 0.45, ry = height * 0.45;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
-            const double d = dx * dx + dy * dy;
-            uint32_t alpha = d <= 0.8 ? 255 : d <= 1.0 ? 100 : 0;
-            if (alpha == 255 && x < width / 3 && y < height / 2)
-                alpha = 128;
-            const uint32_t rgb = (uint32_t(x * 7) & 0xFF) << 16 | (uint32_t(y * 13) & 0xFF) << 8 |
-                                 (uint32_t(x + y) & 0xFF);
-            image[size_t(y) * width + x] = alpha << 24 | rgb;
-        }
-    return image;
-}
 
 // The soft edge as its recipe reads, on a given grid with given radii: the full-size buffer first
 // holds a copy of the image, the grid is shrunk from it, the mask is built (ceiling, blur, floor,

@@ -1,24 +1,37 @@
 #include "type/RectImpl.h"
-#include "type/PointImpl.h"
-#include "type/SizeImpl.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 using Quor::Type::RectImpl;
 
 namespace {
 
-TEST(RectImplTest, FieldsAreInDeclaredOrder) {
-    RectImpl<int> r{true, 1, 2, 3, 4};
-    EXPECT_TRUE(r.valid);
-    EXPECT_EQ(r.x, 1);
-    EXPECT_EQ(r.y, 2);
-    EXPECT_EQ(r.width, 3);
-    EXPECT_EQ(r.height, 4);
-    Quor::Type::PointImpl<float> p{1.5f, 2.5f};
-    Quor::Type::SizeImpl<float> s{3.0f, 4.0f};
-    EXPECT_EQ(p.y, 2.5f);
-    EXPECT_EQ(s.height, 4.0f);
+// A rectangle is a corner and two signed extents, built from numbers in the order valid, x, y,
+// width, height: it spans x .. x + width and y .. y + height, a negative extent reaching left of or
+// above the corner. Normalising makes both extents non-negative and keeps that span, for every
+// pair of signs.
+template <class T> void ExpectNormalizeKeepsTheSpan() {
+    const T extents[] = {-5, 0, 7};
+    for (T width : extents)
+        for (T height : extents) {
+            const T x = 10, y = -20;
+            RectImpl<T> r{true, x, y, width, height};
+            r.Normalize();
+            const std::string label = std::to_string(width) + " x " + std::to_string(height);
+            EXPECT_TRUE(r.valid) << label;
+            EXPECT_EQ(r.x, std::min(x, x + width)) << label;
+            EXPECT_EQ(r.x + r.width, std::max(x, x + width)) << label;
+            EXPECT_EQ(r.y, std::min(y, y + height)) << label;
+            EXPECT_EQ(r.y + r.height, std::max(y, y + height)) << label;
+        }
+}
+
+TEST(RectImplTest, CornerAndSignedExtentsSpanTheSameAreaOnceNormalized) {
+    ExpectNormalizeKeepsTheSpan<int>();
+    ExpectNormalizeKeepsTheSpan<float>();
 }
 
 TEST(RectImplTest, GrowKeepsSignOfEachExtent) {

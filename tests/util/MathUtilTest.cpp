@@ -27,11 +27,19 @@ uint32_t BitsOf(float f) {
     return u;
 }
 
-TEST(MathUtilTest, Constants) {
-    EXPECT_EQ(MathUtil::s_Pi, 3.141592653589793);
-    EXPECT_EQ(BitsOf(MathUtil::s_PI), 0x400921FB00000000ull);
-    EXPECT_EQ(MathUtil::s_DegreeToRadian, 0.017453292519943295);
-    EXPECT_EQ(MathUtil::s_RadianToDegree, 57.29577951308232);
+// s_Pi is pi to double precision and the two conversion factors are pi / 180 and 180 / pi,
+// correctly rounded; s_PI is not pi but the float nearest 3.141592, widened exactly.
+TEST(MathUtilTest, ConstantsArePiItsFloatStandInAndTheDegreeFactors) {
+    const double pi = std::acos(-1.0);
+    EXPECT_EQ(MathUtil::s_Pi, pi);
+    EXPECT_EQ(MathUtil::s_DegreeToRadian, pi / 180.0);
+    EXPECT_EQ(MathUtil::s_RadianToDegree, 180.0 / pi);
+
+    const float narrowed = static_cast<float>(MathUtil::s_PI);
+    EXPECT_EQ(static_cast<double>(narrowed), MathUtil::s_PI) << "a float value, widened";
+    EXPECT_EQ(narrowed, 3.141592f);
+    EXPECT_NE(MathUtil::s_PI, pi);
+    EXPECT_EQ(BitsOf(MathUtil::s_PI) & 0xFFFFFFFFull, 0u) << "no bits below float precision";
 }
 
 struct RoundCase {
