@@ -1,8 +1,8 @@
-# Tests of a library user's view (tests/consumer/check.sh): the build installed into a prefix of
-# the build tree, then the README's first programs built and run against it with the CMake package,
-# with pkg-config and with the source tree as a subproject, and the Java one against the installed
-# jar under -Xcheck:jni. Native builds only; scripts/test.sh turns them on in its release
-# configuration.
+# Tests of a library user's view (tests/consumer/check.sh): the README shows the first programs
+# built here; the build is installed into a prefix of the build tree, then the C++ program is
+# built and run against it with the CMake package, with pkg-config and with the source tree as a
+# subproject, and the Java one against the installed jar under -Xcheck:jni. Native builds only;
+# scripts/test.sh turns them on in its release configuration.
 set(QUOR_CONSUMER_SCRIPT ${PROJECT_SOURCE_DIR}/tests/consumer/check.sh)
 set(QUOR_CONSUMER_WORK ${PROJECT_BINARY_DIR}/consumer)
 set(QUOR_CONSUMER_ENV CXX=${CMAKE_CXX_COMPILER} CMAKE_GENERATOR=${CMAKE_GENERATOR}
@@ -12,7 +12,7 @@ if(Java_FOUND)
                                 JAR=${Java_JAR_EXECUTABLE})
 endif()
 
-set(steps install find-package pkg-config subdirectory)
+set(steps readme install find-package pkg-config subdirectory)
 if(Java_FOUND AND QUOR_BUILD_JAVA)
   list(APPEND steps java)
 endif()
@@ -22,7 +22,7 @@ foreach(step ${steps})
   set_tests_properties(consumer_${step} PROPERTIES ENVIRONMENT "${QUOR_CONSUMER_ENV}")
   if(step STREQUAL install)
     set_tests_properties(consumer_${step} PROPERTIES FIXTURES_SETUP quor_installed)
-  else()
+  elseif(NOT step STREQUAL readme)
     set_tests_properties(consumer_${step} PROPERTIES FIXTURES_REQUIRED quor_installed)
   endif()
 endforeach()

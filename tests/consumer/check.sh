@@ -3,7 +3,7 @@
 # build into a fresh prefix, then build and run the first programs of the README against it, as a
 # user would, each way the README gives. Every program's output is compared with its expected
 # text, so a program that links the wrong library or draws the wrong pixels fails too.
-# Usage: check.sh install|find-package|pkg-config|subdirectory|java BUILD_DIR WORK_DIR
+# Usage: check.sh readme|install|find-package|pkg-config|subdirectory|java BUILD_DIR WORK_DIR
 #   BUILD_DIR is the library's build tree, WORK_DIR the folder for the prefix and the programs.
 # Environment: CXX (the compiler), CMAKE_GENERATOR, QUOR_LIBDIR (the library folder under the
 # prefix, default lib), QUOR_JOBS (parallel jobs, default 3); JAVA, JAVAC and JAR (the JDK tools;
@@ -45,7 +45,18 @@ cmake_program() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The first code block of the language in the README.
+readme_block() {
+  awk -v open="\`\`\`$1" '$0 == open { inside = 1; next } inside && $0 == "```" { exit } inside' \
+    "$source_dir/README.md"
+}
+
 case $step in
+readme)
+  # The README shows the very programs that the other steps build.
+  readme_block cpp | diff - "$here/cpp/FirstEffects.cpp" || fail "README's C++ program differs"
+  readme_block java | diff - "$here/java/FirstEffects.java" || fail "README's Java program differs"
+  ;;
 install)
   rm -rf "$prefix"
   cmake --install "$build" --prefix "$prefix"
