@@ -7,14 +7,11 @@ set(QUOR_CONSUMER_SCRIPT ${PROJECT_SOURCE_DIR}/tests/consumer/check.sh)
 set(QUOR_CONSUMER_WORK ${PROJECT_BINARY_DIR}/consumer)
 set(QUOR_CONSUMER_ENV CXX=${CMAKE_CXX_COMPILER} CMAKE_GENERATOR=${CMAKE_GENERATOR}
                       QUOR_LIBDIR=${CMAKE_INSTALL_LIBDIR})
-if(Java_FOUND)
-  list(APPEND QUOR_CONSUMER_ENV JAVA=${Java_JAVA_EXECUTABLE} JAVAC=${Java_JAVAC_EXECUTABLE}
-                                JAR=${Java_JAR_EXECUTABLE})
-endif()
-
 set(steps readme install find-package pkg-config subdirectory)
 if(Java_FOUND AND QUOR_BUILD_JAVA)
   list(APPEND steps java)
+  list(APPEND QUOR_CONSUMER_ENV JAVA=${Java_JAVA_EXECUTABLE} JAVAC=${Java_JAVAC_EXECUTABLE}
+                                JAR=${Java_JAR_EXECUTABLE})
 endif()
 foreach(step ${steps})
   add_test(NAME consumer_${step}
@@ -22,7 +19,7 @@ foreach(step ${steps})
   set_tests_properties(consumer_${step} PROPERTIES ENVIRONMENT "${QUOR_CONSUMER_ENV}")
   if(step STREQUAL install)
     set_tests_properties(consumer_${step} PROPERTIES FIXTURES_SETUP quor_installed)
-  elseif(NOT step STREQUAL readme)
+  elseif(NOT step MATCHES "readme|subdirectory")
     set_tests_properties(consumer_${step} PROPERTIES FIXTURES_REQUIRED quor_installed)
   endif()
 endforeach()

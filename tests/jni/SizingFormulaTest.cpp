@@ -1,8 +1,9 @@
 // The destination sizes that ImageEffects.h and the Java class state for Glow, Reflection and
 // ReflectionEx, as formulas over the size queries, checked against the images the effects make
-// over a table of pixel scales and radii. A formula that is off (the glow queries given the
-// unscaled radius, the reflection queries given the effect's own blur) sizes a destination whose
-// rows have the wrong length: the effect's image then lands in it as diagonal stripes.
+// over a table of pixel scales and radii (the Java queries answer as the flat ones do: see
+// SizeQueriesTest). A formula that is off (the glow queries given the unscaled radius, the
+// reflection queries given the effect's own blur) sizes a destination whose rows have the wrong
+// length: the effect's image then lands in it as diagonal stripes.
 
 #include "jni/ImageEffects.h"
 
@@ -12,22 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <jni.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
-
-extern "C" {
-jint Java_com_quorsoft_TestImageEffects_ImageEffects_GetGlowWidth(JNIEnv*, jclass, jint, jint, jint,
-                                                                  jint, jfloat);
-jint Java_com_quorsoft_TestImageEffects_ImageEffects_GetGlowHeight(JNIEnv*, jclass, jint, jint,
-                                                                   jint, jint, jfloat);
-jint Java_com_quorsoft_TestImageEffects_ImageEffects_GetReflectionHeight(JNIEnv*, jclass, jint,
-                                                                         jint, jfloat, jfloat,
-                                                                         jfloat, jfloat, jfloat,
-                                                                         jfloat, jfloat, jfloat);
-}
 
 using Quor::Shape::Render::Color;
 using Quor::Shape::Render::EffectOffset;
@@ -86,14 +74,6 @@ TEST(SizingFormulaTest, GlowAtAnyPixelScale) {
             const std::string what = Describe(s, radius);
             const int dstWidth = GetGlowWidth(kRect.x, kRect.y, kWidth, kHeight, radius * s.x);
             const int dstHeight = GetGlowHeight(kRect.x, kRect.y, kWidth, kHeight, radius * s.y);
-            EXPECT_EQ(Java_com_quorsoft_TestImageEffects_ImageEffects_GetGlowWidth(
-                          nullptr, nullptr, 0, 0, kWidth, kHeight, radius * s.x),
-                      dstWidth)
-                << what;
-            EXPECT_EQ(Java_com_quorsoft_TestImageEffects_ImageEffects_GetGlowHeight(
-                          nullptr, nullptr, 0, 0, kWidth, kHeight, radius * s.y),
-                      dstHeight)
-                << what;
 
             Words image = shape;
             const EffectOffset at = ImageEffect().Glow(
@@ -117,11 +97,6 @@ TEST(SizingFormulaTest, ReflectionIgnoresBlurGeometryAndPixelScale) {
                         Describe(s, blur) + " endPos " + std::to_string(endPos);
                     const int rows =
                         GetReflectionHeight(kWidth, kHeight, endPos, 1, 1, 0, 0, 0, 1, 1);
-                    EXPECT_EQ(Java_com_quorsoft_TestImageEffects_ImageEffects_GetReflectionHeight(
-                                  nullptr, nullptr, kWidth, kHeight, endPos, p.scaleX, p.scaleY,
-                                  p.skewX, p.skewY, blur, s.x, s.y),
-                              rows)
-                        << what;
 
                     // No fade (both ends opaque), so the rows come out as they went in.
                     Words image = shape;
