@@ -122,9 +122,9 @@ public final class ImageEffects {
      * </pre>
      *
      * pixels, that is (int)(height x endPos) rows, whatever the blur, factors, skews and pixel
-     * scale: those only place the image (its pixels are neither blurred nor transformed), and it
-     * is not GetReflectionWidth wide when they differ from 0 and 1. No image when there are no
-     * rows.
+     * scale: those only place the image (its pixels are neither blurred nor transformed), so a
+     * dst sized with them, by GetReflectionWidth for one, has the wrong size. No image when there
+     * are no rows.
      */
     public static native int[] Reflection(int[] dst, int[] src, int width, int height,
             float blurRadius, float direction, float distance, int align, float startAlpha,
