@@ -69,7 +69,12 @@ unsigned int* InnerShadow(unsigned int* pixels, int width, int height, unsigned 
                           unsigned char colorR, unsigned char colorG, unsigned char colorB,
                           float blurRadius, float direction, float distance, float pixelScaleX,
                           float pixelScaleY);
-// The glow around the shape alone, in the colour, `radius` unscaled pixels wide.
+// The glow around the shape alone, in the colour, `radius` unscaled pixels wide. Its image is
+//     GetGlowWidth(rectX, rectY, rectWidth, rectHeight, radius * pixelScaleX) x
+//     GetGlowHeight(rectX, rectY, rectWidth, rectHeight, radius * pixelScaleY)
+// words, the products in float: a margin of Ceil(radius x factor) on each side. The queries given
+// `radius` alone answer for pixel scale (1, 1) only; a `dst` sized that way at another pixel scale
+// has rows of the wrong length. When both products are 0 or less (or NaN) no glow is made.
 Native::Type::pointf Glow(unsigned int* dst, unsigned int* src, int dstWidth, int dstHeight,
                           unsigned char colorA, unsigned char colorR, unsigned char colorG,
                           unsigned char colorB, float radius, int rectX, int rectY, int rectWidth,
@@ -85,15 +90,23 @@ Native::Type::pointf OuterShadow(unsigned int* dst, unsigned int* src, int dstWi
                                  int rectWidth, int rectHeight, float pixelScaleX,
                                  float pixelScaleY);
 // The plain reflection: the bottom endPos x rectHeight rows upside down, faded from startAlpha at
-// startPos to endAlpha at endPos along fadeDirection. reservedFlag has no effect.
+// startPos to endAlpha at endPos along fadeDirection. reservedFlag has no effect. Its image is
+//     rectWidth x GetReflectionHeight(rectWidth, rectHeight, endPos, 1, 1, 0, 0, 0, 1, 1)
+// words, that is (int)(endPos x rectHeight) rows, whatever the blur, factors, skews and pixel
+// scale: those only place the image (its pixels are neither blurred nor transformed), so passing
+// them to the queries gives a wrong size. No image when there are no rows.
 Native::Type::pointf Reflection(unsigned int* dst, unsigned int* src, int dstWidth, int dstHeight,
                                 float blurRadius, float direction, float distance, int align,
                                 float startAlpha, float startPos, float endAlpha, float endPos,
                                 float fadeDirection, float scaleX, float scaleY, float skewX,
                                 float skewY, bool reservedFlag, int rectX, int rectY, int rectWidth,
                                 int rectHeight, float pixelScaleX, float pixelScaleY);
-// The transformed reflection: the whole image scaled, skewed, mirrored, faded and blurred, on an
-// image of GetOuterShadowWidth x GetOuterShadowHeight.
+// The transformed reflection: the whole image scaled, skewed, mirrored, faded and blurred. Its
+// image, the outer shadow's size, is
+//     GetReflectionWidth(rectWidth, rectHeight, scaleX, scaleY, skewX, skewY, blurRadius,
+//                        pixelScaleX, pixelScaleY) x
+//     GetOuterShadowHeight(the same arguments)
+// words; its height is not scaled by endPos.
 Native::Type::pointf ReflectionEx(unsigned int* dst, unsigned int* src, int dstWidth, int dstHeight,
                                   float blurRadius, float direction, float distance, int align,
                                   float startAlpha, float startPos, float endAlpha, float endPos,
@@ -109,7 +122,8 @@ Native::Type::pointf ReflectionEx(unsigned int* dst, unsigned int* src, int dstW
 // the int limits, float-to-int conversions saturate (NaN gives 0), and a negative radius shrinks
 // the result, which may then be 0 or negative.
 
-// Glow's output at pixel scale (1, 1): width (height) + 2 x Ceil(radius). x and y are not used.
+// width (height) + 2 x Ceil(radius): Glow's output at pixel scale (1, 1), and at any pixel scale
+// when given radius x pixelScaleX (radius x pixelScaleY) in place of radius. x and y are not used.
 int GetGlowWidth(int x, int y, int width, int height, float radius);
 int GetGlowHeight(int x, int y, int width, int height, float radius);
 // The output size of OuterShadow and of ReflectionEx for the same image size, factors, skews

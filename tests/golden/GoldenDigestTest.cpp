@@ -1074,8 +1074,11 @@ using ReflectionMember = Quor::Shape::Render::EffectOffset (ImageEffect::*)(
     RectAlignStyle, float, float, float, float, const Degree&, float, float, const Degree&,
     const Degree&, bool, const Quor::Type::RectImpl<int>&, const std::pair<float, float>&);
 
-void RunReflections(const char* effect, ReflectionMember reflect,
-                    std::initializer_list<std::size_t> rows) {
+// The member is a template argument, so the call is direct: through a run-time member pointer g++
+// also emits the virtual-call path, which loads a table pointer from the one-byte ImageEffect, and
+// flags that load with -Warray-bounds.
+template <ReflectionMember reflect>
+void RunReflections(const char* effect, std::initializer_list<std::size_t> rows) {
     for (const FadeParams& f : kFades)
         for (std::size_t k : rows) {
             const ShadowParams& q = kShadowParams[k];
@@ -1092,11 +1095,11 @@ void RunReflections(const char* effect, ReflectionMember reflect,
 }
 
 TEST(GoldenDigest, Reflection) {
-    RunReflections("reflection", &ImageEffect::Reflection, {0u, 2u, 4u});
+    RunReflections<&ImageEffect::Reflection>("reflection", {0u, 2u, 4u});
 }
 
 TEST(GoldenDigest, ReflectionEx) {
-    RunReflections("reflectionex", &ImageEffect::ReflectionEx, {0u, 2u, 3u});
+    RunReflections<&ImageEffect::ReflectionEx>("reflectionex", {0u, 2u, 3u});
 }
 
 // ---- Flat entry points ----

@@ -1,6 +1,7 @@
 package com.quorsoft.TestImageEffects;
 
 import java.awt.Color;
+import java.awt.Font;
 import java.awt.GradientPaint;
 import java.awt.Graphics2D;
 import java.awt.RenderingHints;
@@ -21,8 +22,8 @@ import javax.imageio.ImageIO;
  * a contact sheet of all of them.
  *
  * <pre>
- * java -Djava.library.path=LIBDIR -cp JAR com.quorsoft.TestImageEffects.RenderGallery
- *     [--out FOLDER] [shape.png]
+ * java -Djava.library.path=LIBDIR -cp quorImageEffectsDemo.jar:quorImageEffects.jar \
+ *     com.quorsoft.TestImageEffects.RenderGallery [--out FOLDER] [shape.png]
  * </pre>
  *
  * Without a PNG it draws a sample shape: an anti-aliased rounded shape with a gradient on a
@@ -87,7 +88,6 @@ public final class RenderGallery {
                 usage("more than one input");
         }
         BufferedImage shape = input == null ? sampleShape() : readPng(input);
-        System.loadLibrary("quorimageEffects_p");
         List<Path> written = render(shape, out);
         System.out.println("Wrote " + written.size() + " images to " + out.toAbsolutePath());
         System.out.println("Contact sheet: " + out.resolve(SHEET_FILE).toAbsolutePath());
@@ -226,9 +226,29 @@ public final class RenderGallery {
         return file;
     }
 
+    /** The height of the band under each cell of the contact sheet that holds its caption. */
+    private static final int CAPTION_HEIGHT = 18;
+
     /**
-     * All results in a grid, the shape first, each on a checkerboard that shows transparency. A
-     * cell is large enough for every effect drawn together with the shape at its offset.
+     * The font of the captions, or null where the machine has none (a headless JDK without
+     * fontconfig fonts fails on the first use of a font, with an Error or a RuntimeException
+     * depending on the JDK): the sheet is then drawn without captions.
+     */
+    private static Font captionFont(Graphics2D g) {
+        try {
+            Font font = new Font(Font.SANS_SERIF, Font.PLAIN, 12);
+            g.getFontMetrics(font).stringWidth("glow"); // loads the font
+            return font;
+        } catch (RuntimeException | Error e) {
+            System.out.println("No font for the captions (" + e + "); contact sheet without them");
+            return null;
+        }
+    }
+
+    /**
+     * All results in a grid, the shape first, each on a checkerboard that shows transparency and
+     * captioned with its effect's name. A cell is large enough for every effect drawn together
+     * with the shape at its offset.
      */
     private static BufferedImage contactSheet(BufferedImage shape, List<Rendered> results) {
         int w = shape.getWidth(), h = shape.getHeight();
@@ -240,24 +260,38 @@ public final class RenderGallery {
             bottom = Math.max(bottom, r.y + r.height);
         }
         final int pad = 12, columns = 6;
-        int cellWidth = right - left + 2 * pad, cellHeight = bottom - top + 2 * pad;
+        int cellWidth = right - left + 2 * pad;
+        int cellHeight = bottom - top + 2 * pad + CAPTION_HEIGHT;
         int cells = results.size() + 1, rows = (cells + columns - 1) / columns;
         int sheetWidth = columns * cellWidth, sheetHeight = rows * cellHeight;
-        // The checkerboard and the cell borders are set as pixels: far cheaper than thousands of
-        // small fills.
+        // The checkerboard, the caption bands and the cell borders are set as pixels: far cheaper
+        // than thousands of small fills.
         int[] background = new int[sheetWidth * sheetHeight];
         for (int y = 0; y < sheetHeight; y++)
             for (int x = 0; x < sheetWidth; x++) {
                 int u = x % cellWidth, v = y % cellHeight;
                 boolean border = u == 0 || v == 0 || u == cellWidth - 1 || v == cellHeight - 1;
+                boolean caption = v >= cellHeight - CAPTION_HEIGHT;
                 background[y * sheetWidth + x] = border ? 0xFF909090
+                        : caption ? 0xFFFFFFFF
                         : ((u / 8 + v / 8) % 2 == 0 ? 0xFFEEEEEE : 0xFFD0D0D0);
             }
         BufferedImage sheet = imageOf(background, sheetWidth, sheetHeight);
         Graphics2D g = sheet.createGraphics();
+        Font font = captionFont(g);
+        if (font != null) {
+            g.setFont(font);
+            g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING,
+                    RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
+        }
         for (int cell = 0; cell < cells; cell++) {
             int cx = (cell % columns) * cellWidth, cy = (cell / columns) * cellHeight;
             int sx = cx + pad - left, sy = cy + pad - top; // where the shape's corner goes
+            if (font != null) {
+                g.setColor(Color.BLACK);
+                g.drawString(cell == 0 ? "shape" : results.get(cell - 1).name, cx + pad,
+                        cy + cellHeight - 5);
+            }
             if (cell == 0) {
                 g.drawImage(shape, sx, sy, null);
                 continue;

@@ -6,7 +6,8 @@ import java.util.Arrays;
  * Calls the shape-effect methods and the size queries of ImageEffects through the virtual machine:
  * the pixels and offsets they produce on a small shape, how the two-array methods treat their
  * destination (short, long, the same array as the source, no new image) and null arrays, and the
- * worked values of the size queries. Pixels are compared by a hash of all output words, taken
+ * worked values of the size queries, and the destination sizes that the class states as formulas
+ * over them. Pixels are compared by a hash of all output words, taken
  * from the native flat functions on the same shape; a mismatch prints the words. Prints each
  * failure and exits with 1 when there was any.
  */
@@ -270,11 +271,69 @@ public final class ShapeEffectsTest {
                 "reflection height -0.5");
     }
 
+    /** A word that no effect writes here: the shape's words are opaque, half opaque or 0. */
+    private static final int UNWRITTEN = 0x12345678;
+
+    /**
+     * How many leading words of dst an effect wrote: dst is larger than the formula's size by a
+     * guard of UNWRITTEN words, and the image must fill the formula's size exactly.
+     */
+    private static void expectImageSize(int[] dst, int size, String label) {
+        int written = 0;
+        while (written < dst.length && dst[written] != UNWRITTEN)
+            written++;
+        expectEquals(size, written, label + ": words written");
+    }
+
+    private static int[] guarded(int size) {
+        int[] dst = new int[size + 8];
+        Arrays.fill(dst, UNWRITTEN);
+        return dst;
+    }
+
+    /**
+     * The destination sizes the class states for Glow and Reflection, as formulas over the size
+     * queries, against the images the effects write, over pixel scales and radii.
+     */
+    private static void sizingFormulas() {
+        float[][] pixelScales = {{1, 1}, {2, 2}, {1.5f, 1}, {3, 1.25f}, {0, 1.75f}};
+        float[] radii = {0.2f, 2.5f, 7};
+        int rectX = 3, rectY = -2;
+        for (float[] p : pixelScales)
+            for (float radius : radii) {
+                String label = "pixel scale " + Arrays.toString(p) + " radius " + radius;
+                int glowWidth = ImageEffects.GetGlowWidth(rectX, rectY, W, H, radius * p[0]);
+                int glowHeight = ImageEffects.GetGlowHeight(rectX, rectY, W, H, radius * p[1]);
+                int[] glow = guarded(glowWidth * glowHeight);
+                int[] at = ImageEffects.Glow(glow, shape(), W, H, (byte) -1, (byte) -1,
+                        (byte) 215, (byte) 0, radius, rectX, rectY, W, H, p[0], p[1]);
+                expectImageSize(glow, glowWidth * glowHeight, "Glow " + label);
+                // The shape lies a margin of (glowWidth - W) / 2 in, where the offset puts it.
+                expectOffset(-rectX - (glowWidth - W) / 2, -rectY - (glowHeight - H) / 2, at,
+                        "Glow " + label);
+
+                // The blur (here the radius), the factors and the pixel scale do not size it.
+                for (float endPos : new float[] {1, 0.6f}) {
+                    int rows = ImageEffects.GetReflectionHeight(W, H, endPos, 1, 1, 0, 0, 0, 1, 1);
+                    int[] reflection = guarded(W * rows);
+                    ImageEffects.Reflection(reflection, shape(), W, H, radius, 90, 4, 7, 1, 0, 1,
+                            endPos, 90, 0.7f, -1.2f, 15, 0, false, rectX, rectY, W, H, p[0],
+                            p[1]);
+                    expectImageSize(reflection, W * rows, "Reflection " + label);
+                    int[] source = shape();
+                    int[] bottomRow = Arrays.copyOfRange(source, (H - 1) * W, H * W);
+                    check(Arrays.equals(Arrays.copyOf(reflection, W), bottomRow),
+                            "Reflection " + label + ": its first row is the shape's last");
+                }
+            }
+    }
+
     public static void main(String[] args) {
         System.loadLibrary("quorimageEffects_p");
         inPlace();
         twoArrays();
         sizeQueries();
+        sizingFormulas();
         if (failures > 0) {
             System.out.println(failures + " check(s) failed");
             System.exit(1);
