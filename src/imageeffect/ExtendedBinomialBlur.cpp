@@ -4,8 +4,9 @@
 // recurrence: a float accumulator that follows the tent-weighted sum and an integer slope, its
 // change from one position to the next, updated by the second difference of the input. Each
 // output costs the same few additions whatever the half-width; only the lead-in before a line's
-// first output takes 2r steps, so a half-width in the millions is slow (but still exact, as the
-// float rounding of every step has to be followed).
+// first output takes 2r steps. That lead-in has no shortcut that keeps every bit (see
+// s_HalfWidthPerLength), so a pass whose half-width is out of proportion to its lines is refused
+// instead, which keeps the cost of every call linear in its pixels.
 // - Column passes run straight in the image on blocks of adjacent columns: a block's pixels in one
 //   row are contiguous bytes, and every byte (or every alpha byte) is one lane. A block is up to
 //   16 chunks of 16 columns stepping down the rows together, so that each step reads up to 1 KiB
@@ -17,12 +18,13 @@
 //   lane loops vectorise; the float arithmetic of each lane is exactly that of one line on its own.
 // - Half-width 1 is the identity (the accumulator then holds each input byte plus 0.5), so such a
 //   pass is a copy.
-// All scratch is allocated before the first pixel is written, so std::bad_alloc leaves the
-// destination as it was.
+// All sizes and half-widths are checked, and all scratch allocated, before the first pixel is
+// written, so a refusal or std::bad_alloc leaves the destination as it was.
 
 #include "imageeffect/ExtendedBinomialBlur.h"
 
 #include "util/SaturatingCast.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +224,33 @@ struct Outside {
     }
 };
 
+// The longest half-width a pass computes over lines of a given length: r <= 2 x length + 256.
+//
+// Why a bound at all: a line costs 2r lead-in steps plus one step per output, and the lead-in
+// cannot be shortened without changing bits. Its partial sums are tent-weighted sums of bytes
+// plus the bias r^2 / 2, at most 255.5 r^2; they are exact in float, so a closed form would give
+// the same bits, only while that stays below 2^24 (2^23 with the half-integral bias of an odd r),
+// that is for r <= 181 (r <= 256 when r is even). Beyond that every float rounding of the
+// step-by-step sum shows in the result, so the steps are the only exact form.
+// Why these constants: with r <= 2 x length + 256 a line costs at most 2r + length <=
+// 5 x length + 512 steps, a few steps per pixel plus a fixed amount per line (the lines of a
+// block share one lead-in). 256 keeps every half-width up to the exact range (a radius up to
+// about 208) working on any image, even a single pixel, so a closed form would refuse nothing
+// less; and a tent reaching more than twice the line's length beyond it gives the outside values
+// most of the weight, so longer ones add little that a caller could want.
+constexpr std::int64_t s_HalfWidthPerLength = 2;
+constexpr std::int64_t s_HalfWidthSlack = 256;
+
+bool HalfWidthFits(std::int64_t r, std::int64_t length) {
+    return r <= s_HalfWidthPerLength * length + s_HalfWidthSlack;
+}
+
+// Whether a pass over width x height pixels runs: the image within the work ceiling and the
+// half-width within the bound for lines of the given length.
+bool PassRuns(int width, int height, std::int64_t r, std::int64_t length) {
+    return Util::FitsWorkCeiling(width, height) && HalfWidthFits(r, length);
+}
+
 std::int64_t ClampHalfWidth(int halfWidth) {
     return std::max<std::int64_t>(1, halfWidth);
 }
@@ -382,9 +411,13 @@ int SeparableBlur(unsigned int* dst, const unsigned int* src, int width, int hei
 
 int ExtendedBinomialBlur::Blur(unsigned int* dst, unsigned int* src, int width, int height,
                                float radiusX, float radiusY) {
+    if (!std::isfinite(radiusX) || !std::isfinite(radiusY))
+        return -1;
     if (width <= 0 || height <= 0)
         return 0;
     const std::int64_t rX = HalfWidthOfRadius(radiusX), rY = HalfWidthOfRadius(radiusY);
+    if (!PassRuns(width, height, rX, width) || !HalfWidthFits(rY, height))
+        return -1;
     return SeparableBlur(
         dst, src, width, height, rX, rY,
         [&](unsigned int* out, const unsigned int* in) {
@@ -396,9 +429,13 @@ int ExtendedBinomialBlur::Blur(unsigned int* dst, unsigned int* src, int width, 
 
 int ExtendedBinomialBlur::BlurAlpha(unsigned int* dst, unsigned int* src, int width, int height,
                                     float radiusX, float radiusY) {
+    if (!std::isfinite(radiusX) || !std::isfinite(radiusY))
+        return -1;
     if (width <= 0 || height <= 0)
         return 0;
     const std::int64_t rX = HalfWidthOfRadius(radiusX), rY = HalfWidthOfRadius(radiusY);
+    if (!PassRuns(width, height, rX, width) || !HalfWidthFits(rY, height))
+        return -1;
     const Outside transparent = Outside::Constant(0);
     return SeparableBlur(
         dst, src, width, height, rX, rY,
@@ -416,6 +453,8 @@ void ExtendedBinomialBlur::BlurX(unsigned int* dst, unsigned int* src, int width
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, width))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     RowScratch scratch(width, height, 4);
@@ -427,6 +466,8 @@ void ExtendedBinomialBlur::BlurY(unsigned int* dst, unsigned int* src, int width
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, height))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     ColumnPass(dst, src, width, height, r);
@@ -437,6 +478,8 @@ void ExtendedBinomialBlur::BlurXAlphaOnly(unsigned int* dst, unsigned int* src, 
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, width))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     RowScratch scratch(width, height, 1);
@@ -448,6 +491,8 @@ void ExtendedBinomialBlur::BlurYAlphaOnly(unsigned int* dst, unsigned int* src, 
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, height))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     ColumnAlphaPass(dst, src, width, height, r, OutsideAlpha(outsideAlpha));
