@@ -230,6 +230,26 @@ TEST(ExtendedBinomialBlurTest, LongTentsFollowTheFloatRunningSums) {
     EXPECT_TRUE(departsFromExactMean);
 }
 
+TEST(ExtendedBinomialBlurTest, HalfWidthBoundSeparatesComputedFromRefusedPasses) {
+    // A pass over lines of length len runs up to r = 2 len + 256, exactly as the running sums
+    // give it; one more is refused and leaves dst as it was.
+    for (int length : {1, 5, 300})
+        for (const Pass& pass : s_Passes) {
+            const int width = pass.axis == Axis::X ? length : 3;
+            const int height = pass.axis == Axis::X ? 3 : length;
+            const int r = 2 * length + 256;
+            const int outside = pass.alphaOnly ? 90 : -1;
+            const Image src = RandomImage(width, height, 17);
+            const Image expected = ReferencePass(src, width, height, pass.axis, r, pass.alphaOnly,
+                                                 outside, RunningTent);
+            EXPECT_TRUE(SamePixels(expected, RunPass(pass, src, width, height, r, outside), width,
+                                   Label(pass, width, height, r, outside)));
+            EXPECT_EQ(RunPass(pass, src, width, height, r + 1, outside),
+                      Image(src.size(), 0xDEADBEEFu))
+                << Label(pass, width, height, r + 1, outside);
+        }
+}
+
 TEST(ExtendedBinomialBlurTest, HalfWidthBelowOneIsTheIdentity) {
     const Image src = RandomImage(9, 4, 5);
     for (const Pass& pass : s_Passes)
