@@ -12,11 +12,12 @@ namespace ImageEffect {
 // height of 0 or less writes nothing and reads nothing. A half-width below 1 counts as 1.
 //
 // Bounded work: a pass over lines of length len (the width for rows, the height for columns)
-// runs only for a half-width r <= 2 x len + 256, and only on an image within the work ceiling
-// (Util::s_MaxWorkWords words). Each line costs 2r steps before its first output that cannot be
-// shortened without changing bits, so this keeps a call's cost a few steps per pixel plus a
-// fixed amount per line. A refused call writes nothing: Blur and BlurAlpha return -1, the passes
-// return without effect.
+// runs for a half-width r of at most 256 when r is even or 181 when it is odd, whatever len, and
+// for any other r only up to 2 x len; and only on an image within the work ceiling
+// (Util::s_MaxWorkWords words). Each line costs 2r steps before its first output; up to those
+// half-widths the float sums of that lead-in are exact and mostly taken in closed form, beyond
+// them every step shows in the result, and the bound keeps a call's cost a few steps per pixel.
+// A refused call writes nothing: Blur and BlurAlpha return -1, the passes return without effect.
 class ExtendedBinomialBlur {
 public:
     // Blurs all four bytes of src into dst with the half-widths of the two radii (in pixels; r is

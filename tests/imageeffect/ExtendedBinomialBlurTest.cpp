@@ -201,11 +201,11 @@ TEST(ExtendedBinomialBlurTest, PassesMatchTheExactTentMean) {
 TEST(ExtendedBinomialBlurTest, LongTentsFollowTheFloatRunningSums) {
     // r = 3000: the float sums round. At r = 8.5e6 the slope of a bright image passes 2^31
     // (r x 254) and needs 64 bits (the sanitizer build would catch an overflow). The lines are
-    // long enough for the half-width bound (r <= 2 x length + 256).
+    // long enough for the half-width bound (r <= 2 x length).
     const struct {
         int length, lines, r;
         bool allPasses;
-    } cases[] = {{1400, 6, 3000, true}, {4250000, 1, 8500000, false}};
+    } cases[] = {{1500, 6, 3000, true}, {4250000, 1, 8500000, false}};
     bool departsFromExactMean = false;
     for (const auto& c : cases)
         for (const Pass& pass : s_Passes) {
@@ -231,22 +231,60 @@ TEST(ExtendedBinomialBlurTest, LongTentsFollowTheFloatRunningSums) {
 }
 
 TEST(ExtendedBinomialBlurTest, HalfWidthBoundSeparatesComputedFromRefusedPasses) {
-    // A pass over lines of length len runs up to r = 2 len + 256, exactly as the running sums
-    // give it; one more is refused and leaves dst as it was.
-    for (int length : {1, 5, 300})
+    // Any line takes an even r up to 256 and an odd one up to 181 (the lead-in sums are exact and
+    // partly taken in closed form); beyond those, up to r = 2 len. What runs is exactly what the
+    // step-by-step running sums give (bright images reach the largest sums); the rest is refused
+    // and leaves dst as it was.
+    const struct {
+        int length, r;
+        bool runs;
+    } cases[] = {{1, 256, true},    {1, 181, true},   {2, 180, true},   {3, 255, false},
+                 {1, 183, false},   {1, 258, false},  {300, 600, true}, {300, 601, false},
+                 {128, 257, false}, {129, 257, true}, {129, 258, true}};
+    for (const auto& c : cases)
         for (const Pass& pass : s_Passes) {
-            const int width = pass.axis == Axis::X ? length : 3;
-            const int height = pass.axis == Axis::X ? 3 : length;
-            const int r = 2 * length + 256;
-            const int outside = pass.alphaOnly ? 90 : -1;
-            const Image src = RandomImage(width, height, 17);
-            const Image expected = ReferencePass(src, width, height, pass.axis, r, pass.alphaOnly,
-                                                 outside, RunningTent);
-            EXPECT_TRUE(SamePixels(expected, RunPass(pass, src, width, height, r, outside), width,
-                                   Label(pass, width, height, r, outside)));
-            EXPECT_EQ(RunPass(pass, src, width, height, r + 1, outside),
-                      Image(src.size(), 0xDEADBEEFu))
-                << Label(pass, width, height, r + 1, outside);
+            const int width = pass.axis == Axis::X ? c.length : 3;
+            const int height = pass.axis == Axis::X ? 3 : c.length;
+            const int outside = pass.alphaOnly ? 250 : -1;
+            Image src = RandomImage(width, height, 17);
+            for (auto& word : src)
+                word |= 0xFEFEFEFEu;
+            const Image result = RunPass(pass, src, width, height, c.r, outside);
+            const std::string label = Label(pass, width, height, c.r, outside);
+            if (c.runs)
+                EXPECT_TRUE(SamePixels(ReferencePass(src, width, height, pass.axis, c.r,
+                                                     pass.alphaOnly, outside, RunningTent),
+                                       result, width, label));
+            else
+                EXPECT_EQ(result, Image(src.size(), 0xDEADBEEFu)) << label;
+        }
+}
+
+TEST(ExtendedBinomialBlurTest, ClosedFormLeadInMatchesTheSteps) {
+    // Every half-width of the exact range on lines shorter and longer than it, with bright and
+    // dark values, against the step-by-step running sums: not one bit may differ.
+    const Image bright = [] {
+        Image image = RandomImage(5, 5, 23);
+        for (auto& word : image)
+            word |= 0xFEFEFEFEu;
+        return image;
+    }();
+    const Image mixed = RandomImage(5, 5, 29);
+    for (const Image* src : {&bright, &mixed})
+        for (int r = 2; r <= 256; ++r) {
+            if (r % 2 == 1 && r > 181)
+                continue;
+            for (const Pass& pass : s_Passes)
+                for (int size : {1, 5}) {
+                    const Image image(src->begin(), src->begin() + size * 5);
+                    const int width = pass.axis == Axis::X ? size : 5;
+                    const int height = pass.axis == Axis::X ? 5 : size;
+                    const int outside = pass.alphaOnly ? 255 : -1;
+                    EXPECT_TRUE(SamePixels(ReferencePass(image, width, height, pass.axis, r,
+                                                         pass.alphaOnly, outside, RunningTent),
+                                           RunPass(pass, image, width, height, r, outside), width,
+                                           Label(pass, width, height, r, outside)));
+                }
         }
 }
 

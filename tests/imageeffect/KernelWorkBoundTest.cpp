@@ -55,8 +55,8 @@ bool Throws(const std::function<void()>& fn) {
 }
 
 TEST(KernelWorkBoundTest, TentBlurRefusesNonFiniteAndOutOfProportionRadii) {
-    // 4 x 4: lines of 4 take half-widths up to 2 x 4 + 256 = 264. Radius 214 gives 262, radius
-    // 217 gives 266 (r = radius x sqrt(6) / 2 + 0.5).
+    // 4 x 4: any even half-width up to 256 runs, an odd one up to 181, others up to 2 x 4.
+    // Radius 209 gives r = 256, radius 210 gives 257 (r = radius x sqrt(6) / 2 + 0.5).
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
@@ -64,7 +64,7 @@ TEST(KernelWorkBoundTest, TentBlurRefusesNonFiniteAndOutOfProportionRadii) {
         int status;
     } cases[] = {{1e8f, 1e8f, -1}, {inf, inf, -1},  {3e38f, 3e38f, -1}, {nan, nan, -1},
                  {2.0f, -inf, -1}, {nan, 0.0f, -1}, {1e8f, 2.0f, -1},   {2.0f, 1e8f, -1},
-                 {217.0f, 0, -1},  {0, 217.0f, -1}, {214.0f, 214.0f, 0}};
+                 {210.0f, 0, -1},  {0, 210.0f, -1}, {209.0f, 209.0f, 0}};
     const Image src = Pattern(16);
     for (const auto& c : cases)
         for (bool alpha : {false, true})
@@ -128,9 +128,9 @@ TEST(KernelWorkBoundTest, CallsAboveTheCeilingAreRefusedUntouched) {
              ExtendedBinomialBlur::BlurX(p, other.data(), 4, 4, INT_MAX);
              return true;
          }},
-        {"tent pass half-width 2 x 4 + 257",
+        {"tent pass half-width 257",
          [&](unsigned int* p) {
-             ExtendedBinomialBlur::BlurYAlphaOnly(p, other.data(), 4, 4, 265, 0);
+             ExtendedBinomialBlur::BlurYAlphaOnly(p, other.data(), 4, 4, 257, 0);
              return true;
          }},
         {"Transform dst",
