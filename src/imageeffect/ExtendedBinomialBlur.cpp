@@ -77,9 +77,9 @@ static_assert(255.5 * s_MaxExactOddHalfWidth * s_MaxExactOddHalfWidth < (1 << 23
 
 // The longest half-width a pass computes over lines of length len: any with an exact lead-in,
 // otherwise r <= 2 len. A line then costs at most about 2r + len <= 5 len steps (an exact
-// lead-in costs min(r, len) + len), a few steps per pixel. The factor 2 keeps every tent that
-// reaches past the line's ends by up to its own length on each side; a longer one gives the
-// outside values nearly all the weight, so it adds little that a caller could want.
+// lead-in costs min(r, len) + len), a few steps per pixel. Why 2: from about r = 2 len on, the
+// values outside the line carry more than half of every output's weight, and ever more as r
+// grows, so longer tents add little that a caller could want.
 constexpr std::int64_t s_HalfWidthPerLength = 2;
 
 bool HalfWidthFits(std::int64_t r, std::int64_t length) {
