@@ -72,7 +72,8 @@ public:
     // start keep alpha0, beyond the end the last ramp value. An opaque pixel takes the ramp value,
     // others (alpha x ramp) >> 8; the written alpha is clamped to 0..255 and the colour kept. Any
     // coordinates are accepted. Does nothing for a width or height of 0 or less or coinciding end
-    // points. Always 0; raises std::bad_alloc (image untouched) when its tables cannot be made.
+    // points. Always 0; raises std::bad_alloc (image untouched) when its tables cannot be made or
+    // the image or a table would exceed the work ceiling (Util::s_MaxWorkWords words).
     static int AddGradientAlpha(unsigned int* pixels, int width, int height, int x0, int y0, int x1,
                                 int y1, int alpha0, int alpha1);
     // The four placement kernels put src's top-left pixel at (offsetX, offsetY) of dst (either
@@ -134,15 +135,16 @@ public:
     // point falls outside src (or is NaN). prescaled: src was already resized by the absolute
     // factors, which are then divided out before the skew. dst and src must be distinct buffers
     // of the given sizes; zero sizes are accepted. Raises std::bad_alloc before writing anything
-    // when its row table cannot be allocated.
+    // when its row table cannot be allocated, and likewise when dst, src or the row table (two
+    // words a source row) would exceed the work ceiling (Util::s_MaxWorkWords words).
     static void Transform(unsigned int* dst, unsigned int dstWidth, unsigned int dstHeight,
                           const unsigned int* src, unsigned int srcWidth, unsigned int srcHeight,
                           float scaleX, float scaleY, const Quor::Util::Degree& skewX,
                           const Quor::Util::Degree& skewY, unsigned int background, bool prescaled);
     // Replaces pixels by width x height words tiled from tile scaled by the factors (the scaled
     // size truncated). Returns false with pixels untouched for a zero output or tile size, a null
-    // tile, a scaled tile without pixels or of more than INT32_MAX words, or an output of more
-    // than UINT32_MAX words; raises std::bad_alloc or std::length_error before pixels is changed.
+    // tile, a scaled tile without pixels, or a tile, scaled tile or output above the work ceiling;
+    // raises std::bad_alloc before pixels is changed.
     static bool Texturize(std::vector<unsigned int>& pixels, unsigned int width,
                           unsigned int height, unsigned int* tile, unsigned int tileWidth,
                           unsigned int tileHeight, float scaleX, float scaleY);
@@ -150,9 +152,11 @@ public:
     // ---- Convolution and neighbourhood filters ----
     // These filters read and write the colour bytes (blue, green, red) of each word separately and
     // keep every alpha byte, except BoxBlurHorizontal and BoxBlurVertical, which average all four
-    // bytes. Each returns false, doing nothing, for a null buffer or a zero width or height; every
-    // buffer is allocated before the first pixel is written, so std::bad_alloc leaves the image
-    // as it was. Convolute, EdgeDetect and Difference work in place, reading a copy.
+    // bytes. Each returns false, doing nothing, for a null buffer or a zero width or height, and
+    // for an image, copy or table above the work ceiling (Util::s_MaxWorkWords words; BoxBlur's
+    // table holds two words a pixel, so it refuses images of 2^26 pixels or more by default);
+    // every buffer is allocated before the first pixel is written, so std::bad_alloc leaves the
+    // image as it was. Convolute, EdgeDetect and Difference work in place, reading a copy.
 
     // The gradient kernels of EdgeDetect.
     enum EdgeDetectType : int { Sobel = 0, Prewitt = 1, Kirsch = 2 };
@@ -199,8 +203,9 @@ public:
     // ---- Displacement, rank, histogram and mean-shift filters ----
     // These filters change width x height words of `pixels` in place, reading only a snapshot of
     // the input, and keep every alpha byte except where noted. They return false, with the image
-    // untouched, for a null `pixels` or a zero width or height; they allocate everything before
-    // writing, so std::bad_alloc leaves the image as it was.
+    // untouched, for a null `pixels`, a zero width or height or an image above the work ceiling
+    // (Util::s_MaxWorkWords words); they allocate everything before writing, so std::bad_alloc
+    // leaves the image as it was.
 
     // Each pixel takes the colour (not the alpha) of the input pixel at its own position plus
     // offsets[y * width + x]; a target outside the image leaves the pixel as it is. Also false
@@ -224,8 +229,8 @@ public:
     static int CompareColors(void const* first, void const* second);
     // The mean colour of the most populated luma bucket (levels + 1 buckets, levels above 255
     // counted as 255) of the windowWidth x windowHeight window around (x, y), with the alpha of
-    // pixel (x, y); that pixel unchanged when the window holds no sample. x < width and
-    // y < height are the caller's to ensure.
+    // pixel (x, y); that pixel unchanged when the window holds no sample. 0, reading nothing,
+    // for a null `pixels` or (x, y) outside the image.
     static unsigned int MostFrequentColor(unsigned int const* pixels, unsigned int width,
                                           unsigned int height, unsigned int x, unsigned int y,
                                           unsigned int windowWidth, unsigned int windowHeight,
@@ -240,8 +245,10 @@ public:
 
     // ---- Noise, dots, levels and tint filters ----
     // The image filters below work in place on width x height words of `pixels` and return false,
-    // doing nothing, for a null `pixels` or a zero width or height, true otherwise. The random
-    // ones draw from rand() in a fixed order, so a caller that seeds it gets repeatable images.
+    // doing nothing, for a null `pixels` or a zero width or height (EmbossGrid, Portrait and
+    // TestPortrait, which allocate, also for an image above the work ceiling), true otherwise. The
+    // random ones draw from rand() in a fixed order, so a caller that seeds it gets repeatable
+    // images.
 
     // Adds (int)((rand() / RAND_MAX - 0.5) x noiseRange) to R, G and B in turn (three draws),
     // each limited to 0-255; alpha kept.
@@ -289,7 +296,9 @@ public:
     // the segment; samples outside the image are left out, and a pixel with none becomes
     // 0x00FFFFFF. With src null, or equal to dst, dst is blurred in place from a copy; otherwise
     // src must be a distinct image of the same size. Returns false, writing nothing, when dst is
-    // null or width or height is 0. Every buffer is allocated before the first pixel is written.
+    // null or width or height is 0, or when the image or its offsets (two words each) would exceed
+    // the work ceiling (Util::s_MaxWorkWords words). Every buffer is allocated before the first
+    // pixel is written.
     static bool MotionBlur(unsigned int* dst, unsigned int const* src, unsigned int width,
                            unsigned int height, unsigned int angle, unsigned int length,
                            bool centered);

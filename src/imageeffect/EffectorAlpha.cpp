@@ -16,10 +16,13 @@
 
 #include "imageeffect/Effector.h"
 
+#include "util/WorkCeiling.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace Quor {
@@ -269,6 +272,10 @@ int Effector::AddGradientAlpha(unsigned int* pixels, int width, int height, int 
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length == 0.0f)
         return 0;
+    // The image, and with it the two projection tables, within the work ceiling; refused as an
+    // allocation failure would be, before anything is written.
+    if (!Util::FitsWorkCeiling(width, height))
+        throw std::bad_alloc();
     const RampResolution resolution = ChooseRampResolution(length);
     const float stepX = dx / length * static_cast<float>(resolution.perPixel);
     const float stepY = dy / length * static_cast<float>(resolution.perPixel);
@@ -279,6 +286,10 @@ int Effector::AddGradientAlpha(unsigned int* pixels, int width, int height, int 
     const auto yRange = std::minmax_element(py.begin(), py.end());
     const int64_t first = RampIndex(*xRange.first + *yRange.first, resolution.count);
     const int64_t last = RampIndex(*xRange.second + *yRange.second, resolution.count);
+    // At most the image's extent along the ramp (or 65536 entries), which may still pass the
+    // ceiling by a rounding or two for an image right at it.
+    if (last - first + 1 > Util::s_MaxWorkWords)
+        throw std::bad_alloc();
     const std::vector<int> ramp = BuildRamp(first, last, resolution.count, alpha0, alpha1);
 
     for (int j = 0; j < height; ++j) {

@@ -17,11 +17,14 @@
 // - BoxBlurHorizontal and BoxBlurVertical slide a window of 2r + 1 words per byte, clamping at
 //   the ends, with 64-bit sums.
 // - Transpose swaps in tiles for a square image and goes through a copy otherwise.
+// Every filter refuses (false, nothing written) an image whose copy or tables would exceed the
+// work ceiling, before it allocates.
 
 #include "imageeffect/Effector.h"
 
 #include "imageeffect/ConvolutionMatrix.h"
 #include "util/Matrix3.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +38,9 @@ namespace ImageEffect {
 namespace {
 
 using Word = unsigned int;
+
+// Words of one 64-bit table entry, for checking tables against the work ceiling.
+constexpr std::int64_t s_WordsPerWide = sizeof(std::uint64_t) / sizeof(Word);
 
 inline std::size_t PixelCount(unsigned int width, unsigned int height) {
     return static_cast<std::size_t>(width) * height;
@@ -107,7 +113,8 @@ inline int LargestDifference(const Word (&n)[9], int shift) {
 
 bool Effector::Convolute(unsigned int* pixels, unsigned int width, unsigned int height,
                          ConvolutionMatrix& matrix) {
-    if (pixels == nullptr || width == 0 || height == 0 || matrix.divisor == 0)
+    if (pixels == nullptr || width == 0 || height == 0 || matrix.divisor == 0 ||
+        !Util::FitsWorkCeiling(width, height))
         return false;
     if (width < 3 || height < 3)
         return true;
@@ -126,7 +133,7 @@ bool Effector::Convolute(unsigned int* pixels, unsigned int width, unsigned int 
 
 bool Effector::EdgeDetect(unsigned int* pixels, unsigned int width, unsigned int height,
                           EdgeDetectType type, unsigned int minLevel) {
-    if (pixels == nullptr || width == 0 || height == 0)
+    if (pixels == nullptr || width == 0 || height == 0 || !Util::FitsWorkCeiling(width, height))
         return false;
     ConvolutionMatrix first, second;
     if (!SetEdgeKernels(type, first, second))
@@ -153,7 +160,7 @@ bool Effector::EdgeDetect(unsigned int* pixels, unsigned int width, unsigned int
 
 bool Effector::Difference(unsigned int* pixels, unsigned int width, unsigned int height,
                           unsigned int minDifference) {
-    if (pixels == nullptr || width == 0 || height == 0)
+    if (pixels == nullptr || width == 0 || height == 0 || !Util::FitsWorkCeiling(width, height))
         return false;
     const int threshold = static_cast<int>(minDifference); // modular, as a signed comparison
     const std::vector<Word> copy(pixels, pixels + PixelCount(width, height));
@@ -334,6 +341,12 @@ void ClampedBox(Word* dst, const Word* src, std::size_t count, std::size_t lines
     box.Run([dst, step](std::uint64_t i, std::size_t l, Word word) { dst[i * step + l] = word; });
 }
 
+// Whether a clamped box over width x height words fits the work ceiling: the in-place copy of the
+// image and four 64-bit sums for each of the `lines` lines that slide together.
+bool ClampedBoxFits(unsigned int width, unsigned int height, unsigned int lines) {
+    return Util::FitsWorkCeiling(width, height) && Util::FitsWorkCeiling(4 * s_WordsPerWide, lines);
+}
+
 } // namespace
 
 bool Effector::BoxBlur(unsigned int* dst, const unsigned int* src, unsigned int width,
@@ -344,6 +357,10 @@ bool Effector::BoxBlur(unsigned int* dst, const unsigned int* src, unsigned int 
     // The Q table sums up to height + 1 prefix sums of at most 255 N: that must stay below 2^64.
     if (static_cast<unsigned __int128>(count) * (height + 1u) >=
         (static_cast<unsigned __int128>(1) << 56))
+        return false;
+    // The window's tables: N + 1 64-bit Q entries and four 64-bit entries per column.
+    if (!Util::FitsWorkCeiling(s_WordsPerWide, static_cast<std::int64_t>(count) + 1) ||
+        !Util::FitsWorkCeiling(4 * s_WordsPerWide, width))
         return false;
     BoxBlurWindow window(width, height, boxRadius);
     // One channel at a time, each read completely into the table before any byte of it is
@@ -361,7 +378,8 @@ bool Effector::BoxBlur(unsigned int* dst, const unsigned int* src, unsigned int 
 
 bool Effector::BoxBlurHorizontal(unsigned int* dst, const unsigned int* src, unsigned int width,
                                  unsigned int height, unsigned int boxRadius) {
-    if (dst == nullptr || src == nullptr || width == 0 || height == 0)
+    if (dst == nullptr || src == nullptr || width == 0 || height == 0 ||
+        !ClampedBoxFits(width, height, 1))
         return false;
     const std::size_t count = PixelCount(width, height);
     ClampedBox(dst, src, count, 1, count, 1, boxRadius);
@@ -370,14 +388,15 @@ bool Effector::BoxBlurHorizontal(unsigned int* dst, const unsigned int* src, uns
 
 bool Effector::BoxBlurVertical(unsigned int* dst, const unsigned int* src, unsigned int width,
                                unsigned int height, unsigned int boxRadius) {
-    if (dst == nullptr || src == nullptr || width == 0 || height == 0)
+    if (dst == nullptr || src == nullptr || width == 0 || height == 0 ||
+        !ClampedBoxFits(width, height, width))
         return false;
     ClampedBox(dst, src, PixelCount(width, height), width, height, width, boxRadius);
     return true;
 }
 
 bool Effector::Transpose(unsigned int* pixels, unsigned int width, unsigned int height) {
-    if (pixels == nullptr || width == 0 || height == 0)
+    if (pixels == nullptr || width == 0 || height == 0 || !Util::FitsWorkCeiling(width, height))
         return false;
     constexpr std::size_t tile = 32; // 32 x 32 words: two tiles fit in a first-level cache
     const std::size_t w = width, h = height;

@@ -18,6 +18,7 @@
 #include "type/PointImpl.h"
 #include "util/MathUtil.h"
 #include "util/SaturatingCast.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,8 @@ using PointF = Quor::Type::PointImpl<float>;
 
 // The offsets of the samples along the segment, in order, without those that cannot reach the
 // image. length + 1 is formed in 64 bits, so no length wraps the count to 0.
-std::vector<PointF> SampleOffsets(unsigned int width, unsigned int height, unsigned int angle,
-                                  unsigned int length, bool centered) {
+bool SampleOffsets(unsigned int width, unsigned int height, unsigned int angle, unsigned int length,
+                   bool centered, std::vector<PointF>& offsets) {
     if (angle > 360)
         angle = 360;
     const double rad =
@@ -51,10 +52,9 @@ std::vector<PointF> SampleOffsets(unsigned int width, unsigned int height, unsig
     const auto n = Quor::Util::SaturatingCast<std::uint64_t>(samples);
 
     const float maxX = static_cast<float>(width - 1), maxY = static_cast<float>(height - 1);
-    std::vector<PointF> offsets;
     if (n == 1) {
         offsets.push_back({0.0f, 0.0f});
-        return offsets;
+        return true;
     }
     const float last = static_cast<float>(n - 1);
     const auto offsetAt = [&](std::uint64_t i) {
@@ -86,12 +86,17 @@ std::vector<PointF> SampleOffsets(unsigned int width, unsigned int height, unsig
     limit([&](PointF o) { return o.x >= -maxX; });
     limit([&](PointF o) { return o.y <= maxY; });
     limit([&](PointF o) { return o.y >= -maxY; });
-    if (first < end) {
-        offsets.reserve(end - first);
-        for (std::uint64_t i = first; i < end; ++i)
-            offsets.push_back(offsetAt(i));
-    }
-    return offsets;
+    if (first >= end)
+        return true;
+    // The offsets (two words each) and the samples of one pixel (one word each) within the work
+    // ceiling. The run spans at most the image's extent both ways, so only an image near the
+    // ceiling can pass it.
+    if (!Util::FitsWorkCeiling(2, static_cast<std::int64_t>(end - first)))
+        return false;
+    offsets.reserve(end - first);
+    for (std::uint64_t i = first; i < end; ++i)
+        offsets.push_back(offsetAt(i));
+    return true;
 }
 
 } // namespace
@@ -99,7 +104,10 @@ std::vector<PointF> SampleOffsets(unsigned int width, unsigned int height, unsig
 bool Effector::MotionBlur(unsigned int* dst, unsigned int const* src, unsigned int width,
                           unsigned int height, unsigned int angle, unsigned int length,
                           bool centered) {
-    if (dst == nullptr || width == 0 || height == 0)
+    if (dst == nullptr || width == 0 || height == 0 || !Util::FitsWorkCeiling(width, height))
+        return false;
+    std::vector<PointF> offsets;
+    if (!SampleOffsets(width, height, angle, length, centered, offsets))
         return false;
     const std::size_t count = static_cast<std::size_t>(width) * height;
     std::vector<unsigned int> copy;
@@ -107,7 +115,6 @@ bool Effector::MotionBlur(unsigned int* dst, unsigned int const* src, unsigned i
         copy.assign(dst, dst + count);
         src = copy.data();
     }
-    const std::vector<PointF> offsets = SampleOffsets(width, height, angle, length, centered);
     // Never empty: Blend reads a null buffer as "no image" (0), while a pixel without samples must
     // get the mean of nothing, 0x00FFFFFF.
     std::vector<unsigned int> samples(std::max<std::size_t>(offsets.size(), 1));

@@ -11,11 +11,13 @@
 //  - Recolor adds a per-channel difference inside a rectangle clipped to the image.
 //  - Portrait and TestPortrait grey the image, tint it and lay an overlay of the source (or an
 //    unchanged copy) over it.
-// Every table and copy is allocated before the first pixel is written.
+// Every table and copy is allocated before the first pixel is written; the filters that allocate
+// one sized by the image refuse images above the work ceiling.
 
 #include "imageeffect/Effector.h"
 
 #include "util/SaturatingCast.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <climits>
@@ -90,7 +92,7 @@ void GrayInRuns(unsigned int* pixels, std::size_t count) {
 bool TintedPortrait(unsigned int* pixels, const unsigned int* src, unsigned int width,
                     unsigned int height, float redFactor, float greenFactor, float blueFactor,
                     bool tintGreen) {
-    if (pixels == nullptr || width == 0 || height == 0)
+    if (pixels == nullptr || width == 0 || height == 0 || !Util::FitsWorkCeiling(width, height))
         return false;
     const std::size_t count = PixelCount(width, height);
     std::vector<unsigned int> copy;
@@ -184,7 +186,8 @@ bool Effector::RandomDot(unsigned int* pixels, unsigned int width, unsigned int 
 
 bool Effector::EmbossGrid(unsigned int* pixels, unsigned int width, unsigned int height,
                           unsigned int cellSize, unsigned int strength, bool raised) {
-    if (pixels == nullptr || width == 0 || height == 0)
+    // The image within the work ceiling bounds the column table (a byte a column) with it.
+    if (pixels == nullptr || width == 0 || height == 0 || !Util::FitsWorkCeiling(width, height))
         return false;
     if (cellSize == 0 || cellSize > std::max(width, height))
         return true;

@@ -16,12 +16,14 @@
 //  - MeanShift moves a centre in position and YIQ colour to the mean of the samples inside a disc
 //    and a colour ball until the move is small, then writes the mean colour back as RGB.
 //
-// Coordinates, window edges and counts are 64-bit, so no image or window size wraps.
+// Coordinates, window edges and counts are 64-bit, so no image or window size wraps. Every filter
+// refuses an image above the work ceiling, since each takes a snapshot of it.
 
 #include "imageeffect/Effector.h"
 
 #include "color/GrayscaleTable.h"
 #include "util/SaturatingCast.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +48,27 @@ inline unsigned int LumaOf(const GrayscaleTable& table, unsigned int pixel) {
 inline std::size_t PixelCount(unsigned int width, unsigned int height) {
     return static_cast<std::size_t>(width) * height;
 }
+
+// Whether a filter may run: a buffer, and a non-empty image whose snapshot fits the work ceiling.
+inline bool Filterable(const unsigned int* pixels, unsigned int width, unsigned int height) {
+    return pixels != nullptr && width != 0 && height != 0 && Util::FitsWorkCeiling(width, height);
+}
+
+// YIQ, the colour space of analogue television: Y is the luma (the broadcast weights of red,
+// green and blue), I and Q the orange-blue and purple-green chroma axes. The mean shift
+// measures colour distances there rather than in RGB because brightness and hue lie on separate
+// axes, so a distance follows the visible difference more closely. The inverse is that of the
+// forward matrix, both rounded to about four places as they are usually quoted.
+struct ColorWeights {
+    float first, second, third;
+    float Apply(float a, float b, float c) const { return first * a + second * b + third * c; }
+};
+constexpr ColorWeights s_RgbToY = {0.299f, 0.587f, 0.114f};
+constexpr ColorWeights s_RgbToI = {0.5957f, -0.2744f, -0.3212f};
+constexpr ColorWeights s_RgbToQ = {0.2114f, -0.5226f, 0.3111f};
+constexpr ColorWeights s_YiqToR = {1.0f, 0.9563f, 0.621f};
+constexpr ColorWeights s_YiqToG = {1.0f, -0.2721f, -0.6473f};
+constexpr ColorWeights s_YiqToB = {1.0f, -1.107f, 1.7046f};
 
 // For every pixel in memory order asks targetOf(x, y, tx, ty) for the pixel whose colour it takes;
 // a false answer leaves the pixel as it is. Targets are read from a snapshot of the input and
@@ -144,8 +167,7 @@ inline unsigned int ChannelByte(float value) {
 
 bool Effector::OffsetFilter(unsigned int* pixels, unsigned int width, unsigned int height,
                             std::vector<Quor::Type::PointImpl<int>>& offsets) {
-    if (pixels == nullptr || width == 0 || height == 0 ||
-        offsets.size() < PixelCount(width, height))
+    if (!Filterable(pixels, width, height) || offsets.size() < PixelCount(width, height))
         return false;
     const Quor::Type::PointImpl<int>* offset = offsets.data();
     Displace(pixels, width, height,
@@ -164,7 +186,7 @@ bool Effector::OffsetFilter(unsigned int* pixels, unsigned int width, unsigned i
 
 bool Effector::RandomJitter(unsigned int* pixels, unsigned int width, unsigned int height,
                             unsigned int jitter) {
-    if (pixels == nullptr || width == 0 || height == 0 || jitter == 0)
+    if (!Filterable(pixels, width, height) || jitter == 0)
         return false;
     const std::int64_t half = jitter / 2;
     // A displaced coordinate of 0 or less, or past the edge, is not moved: column 0 and row 0
@@ -188,7 +210,7 @@ bool Effector::RandomJitter(unsigned int* pixels, unsigned int width, unsigned i
 
 bool Effector::Pixelate(unsigned int* pixels, unsigned int width, unsigned int height,
                         unsigned int blockSize, bool grid) {
-    if (pixels == nullptr || width == 0 || height == 0 || blockSize == 0)
+    if (!Filterable(pixels, width, height) || blockSize == 0)
         return false;
     // The next multiple of blockSize on the axis, or the coordinate itself in the last block;
     // with grid a multiple of blockSize goes to 0.
@@ -222,7 +244,7 @@ int Effector::CompareColors(void const* first, void const* second) {
 
 bool Effector::Median(unsigned int* pixels, unsigned int width, unsigned int height,
                       unsigned int windowSize) {
-    if (pixels == nullptr || width == 0 || height == 0 || windowSize == 0)
+    if (!Filterable(pixels, width, height) || windowSize == 0)
         return false;
     const std::vector<unsigned int> snapshot(pixels, pixels + PixelCount(width, height));
     // A clipped window holds at most min(windowSize, side) samples along each axis.
@@ -251,6 +273,8 @@ unsigned int Effector::MostFrequentColor(unsigned int const* pixels, unsigned in
                                          unsigned int height, unsigned int x, unsigned int y,
                                          unsigned int windowWidth, unsigned int windowHeight,
                                          unsigned int levels) {
+    if (pixels == nullptr || x >= width || y >= height)
+        return 0;
     const BucketTable buckets(levels);
     return ModeColor(pixels, width, height, x, y, windowWidth, windowHeight, buckets,
                      GrayscaleTable::GetInstance());
@@ -258,7 +282,7 @@ unsigned int Effector::MostFrequentColor(unsigned int const* pixels, unsigned in
 
 bool Effector::OilPaint(unsigned int* pixels, unsigned int width, unsigned int height,
                         unsigned int windowWidth, unsigned int windowHeight, unsigned int levels) {
-    if (pixels == nullptr || levels > 254 || width == 0 || height == 0)
+    if (!Filterable(pixels, width, height) || levels > 254)
         return false;
     const std::vector<unsigned int> snapshot(pixels, pixels + PixelCount(width, height));
     const BucketTable buckets(levels);
@@ -273,20 +297,21 @@ bool Effector::OilPaint(unsigned int* pixels, unsigned int width, unsigned int h
 
 bool Effector::MeanShift(unsigned int* pixels, unsigned int width, unsigned int height,
                          unsigned int spatialRadius, unsigned int colorRadius) {
-    if (pixels == nullptr || width == 0 || height == 0)
+    if (!Filterable(pixels, width, height))
         return false;
+    // Three planes of their own, each the size of the image, so that none exceeds the ceiling.
     const std::size_t count = PixelCount(width, height);
-    std::vector<float> planes(3 * count, 0.0f);
-    float* const planeY = planes.data();
-    float* const planeI = planeY + count;
-    float* const planeQ = planeI + count;
+    std::vector<float> yPlane(count), iPlane(count), qPlane(count);
+    float* const planeY = yPlane.data();
+    float* const planeI = iPlane.data();
+    float* const planeQ = qPlane.data();
     for (std::size_t i = 0; i < count; ++i) {
         const float r = static_cast<float>((pixels[i] >> 16) & 0xFF);
         const float g = static_cast<float>((pixels[i] >> 8) & 0xFF);
         const float b = static_cast<float>(pixels[i] & 0xFF);
-        planeY[i] = 0.299f * r + 0.587f * g + 0.114f * b;
-        planeI[i] = 0.5957f * r - 0.2744f * g - 0.3212f * b;
-        planeQ[i] = 0.2114f * r - 0.5226f * g + 0.3111f * b;
+        planeY[i] = s_RgbToY.Apply(r, g, b);
+        planeI[i] = s_RgbToI.Apply(r, g, b);
+        planeQ[i] = s_RgbToQ.Apply(r, g, b);
     }
 
     // Squares in 64 bits: every 32-bit radius fits. A colour distance never exceeds 338.3, so the
@@ -357,9 +382,9 @@ bool Effector::MeanShift(unsigned int* pixels, unsigned int width, unsigned int 
                 cI = mI;
                 cQ = mQ;
             }
-            const unsigned int r = ChannelByte(mY + 0.9563f * mI + 0.621f * mQ);
-            const unsigned int g = ChannelByte(mY - 0.2721f * mI - 0.6473f * mQ);
-            const unsigned int b = ChannelByte(mY - 1.107f * mI + 1.7046f * mQ);
+            const unsigned int r = ChannelByte(s_YiqToR.Apply(mY, mI, mQ));
+            const unsigned int g = ChannelByte(s_YiqToG.Apply(mY, mI, mQ));
+            const unsigned int b = ChannelByte(s_YiqToB.Apply(mY, mI, mQ));
             pixels[i] = (pixels[i] & s_AlphaMask) | r << 16 | g << 8 | b;
         }
     }

@@ -11,10 +11,12 @@
 #include "util/Degree.h"
 #include "util/SaturatingCast.h"
 #include "util/Transform2D.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 namespace Quor {
 namespace ImageEffect {
@@ -190,6 +192,11 @@ void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int 
                          unsigned int background, bool prescaled) {
     if (dstWidth == 0 || dstHeight == 0)
         return;
+    // Buffers above the work ceiling are refused as an allocation failure would be, before any
+    // write; the row table holds one pointer (two words) per source row.
+    constexpr int64_t wordsPerRowPointer = sizeof(const unsigned int*) / sizeof(unsigned int);
+    if (!Util::FitsWorkCeiling(dstWidth, dstHeight) || !Util::FitsWorkCeiling(srcWidth, srcHeight))
+        throw std::bad_alloc();
     // An empty source has no pixel for any point to fall on: all background, and no row table
     // (which would otherwise be sized by a height that has no pixels behind it).
     if (srcWidth == 0 || srcHeight == 0) {
@@ -216,6 +223,8 @@ void Effector::Transform(unsigned int* dst, unsigned int dstWidth, unsigned int 
     const double m1 = forward.GetElement(2), m4 = forward.GetElement(3);
     const double m2 = forward.GetElement(4), m5 = forward.GetElement(5);
 
+    if (!Util::FitsWorkCeiling(wordsPerRowPointer, srcHeight))
+        throw std::bad_alloc();
     std::vector<const unsigned int*> rows(srcHeight);
     for (unsigned int r = 0; r < srcHeight; ++r)
         rows[r] = src + static_cast<std::size_t>(r) * srcWidth;
@@ -262,12 +271,13 @@ bool Effector::Texturize(std::vector<unsigned int>& pixels, unsigned int width, 
     const int f = Quor::Util::SaturatingCast<int>(static_cast<float>(tileHeight) * scaleY);
     if (e <= 0 || f <= 0)
         return false;
+    // The tile, its scaled copy and the output stay within the work ceiling; beyond it the sizes
+    // are refused before anything is allocated or written.
+    if (!Util::FitsWorkCeiling(tileWidth, tileHeight) || !Util::FitsWorkCeiling(e, f) ||
+        !Util::FitsWorkCeiling(width, height))
+        return false;
     const std::uint64_t tileWords = static_cast<std::uint64_t>(e) * static_cast<std::uint64_t>(f);
     const std::uint64_t outWords = static_cast<std::uint64_t>(width) * height;
-    // The scaled tile is limited to a signed 32-bit word count and the output to an unsigned
-    // one; beyond them the sizes are refused before anything is allocated or written.
-    if (tileWords > static_cast<std::uint64_t>(INT32_MAX) || outWords > UINT32_MAX)
-        return false;
 
     std::vector<unsigned int> scaled(static_cast<std::size_t>(tileWords), 0u);
     const Degree none(0.0f);

@@ -4,8 +4,11 @@
 // recurrence: a float accumulator that follows the tent-weighted sum and an integer slope, its
 // change from one position to the next, updated by the second difference of the input. Each
 // output costs the same few additions whatever the half-width; only the lead-in before a line's
-// first output takes 2r steps, so a half-width in the millions is slow (but still exact, as the
-// float rounding of every step has to be followed).
+// first output takes 2r steps. Where its float sums are exact (see LeadInIsExact) the two runs
+// of outside values in it are summed in closed form, so a line costs about one step per pixel
+// whatever r; beyond that the steps are the only exact form, and a pass whose half-width is out
+// of proportion to its lines is refused (HalfWidthFits), which keeps every call linear in its
+// pixels.
 // - Column passes run straight in the image on blocks of adjacent columns: a block's pixels in one
 //   row are contiguous bytes, and every byte (or every alpha byte) is one lane. A block is up to
 //   16 chunks of 16 columns stepping down the rows together, so that each step reads up to 1 KiB
@@ -17,12 +20,13 @@
 //   lane loops vectorise; the float arithmetic of each lane is exactly that of one line on its own.
 // - Half-width 1 is the identity (the accumulator then holds each input byte plus 0.5), so such a
 //   pass is a copy.
-// All scratch is allocated before the first pixel is written, so std::bad_alloc leaves the
-// destination as it was.
+// All sizes and half-widths are checked, and all scratch allocated, before the first pixel is
+// written, so a refusal or std::bad_alloc leaves the destination as it was.
 
 #include "imageeffect/ExtendedBinomialBlur.h"
 
 #include "util/SaturatingCast.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +55,36 @@ constexpr int s_MaxChunks = 16;
 // all of that fits in 32 bits with room to spare; longer tents keep the slope in 64 bits. The
 // value converted to float is the same in either width.
 constexpr std::int64_t s_MaxHalfWidthForInt32Slope = std::int64_t(1) << 21;
+
+// Whether the lead-in's float sums are all exact for half-width r, so that a closed form gives
+// the same bits as the steps: they are tent-weighted sums of bytes (non-negative weights summing
+// to at most r^2) plus the bias r^2 / 2, so they lie in [0, 255.5 r^2], integers for an even r
+// and halves for an odd one, and a float holds every such value below 2^24 (2^23 for the halves).
+// 255.5 r^2 < 2^24 for r <= 256 and < 2^23 for r <= 181.
+constexpr std::int64_t s_MaxExactEvenHalfWidth = 256;
+constexpr std::int64_t s_MaxExactOddHalfWidth = 181;
+
+constexpr bool LeadInIsExact(std::int64_t r) {
+    return r % 2 == 0 ? r <= s_MaxExactEvenHalfWidth : r <= s_MaxExactOddHalfWidth;
+}
+static_assert(255.5 * s_MaxExactEvenHalfWidth * s_MaxExactEvenHalfWidth < (1 << 24) &&
+                  255.5 * (s_MaxExactEvenHalfWidth + 2) * (s_MaxExactEvenHalfWidth + 2) >=
+                      (1 << 24),
+              "the largest even half-width whose lead-in sums are exact");
+static_assert(255.5 * s_MaxExactOddHalfWidth * s_MaxExactOddHalfWidth < (1 << 23) &&
+                  255.5 * (s_MaxExactOddHalfWidth + 2) * (s_MaxExactOddHalfWidth + 2) >= (1 << 23),
+              "the largest odd half-width whose lead-in sums are exact");
+
+// The longest half-width a pass computes over lines of length len: any with an exact lead-in,
+// otherwise r <= 2 len. A line then costs at most about 2r + len <= 5 len steps (an exact
+// lead-in costs min(r, len) + len), a few steps per pixel. Why 2: from about r = 2 len on, the
+// values outside the line carry more than half of every output's weight, and ever more as r
+// grows, so longer tents add little that a caller could want.
+constexpr std::int64_t s_HalfWidthPerLength = 2;
+
+bool HalfWidthFits(std::int64_t r, std::int64_t length) {
+    return LeadInIsExact(r) || r <= s_HalfWidthPerLength * length;
+}
 
 // A set of lines blurred together, in chunks of Lanes lanes (a compile-time count). Lane l of
 // chunk c at position k is the byte in[k * inStride + (c * Lanes + l) * Step]. left and right
@@ -96,6 +130,37 @@ inline void StepInside(float* __restrict acc, Slope* __restrict slope,
     }
 }
 
+// The sum of `steps` updates of an exact lead-in in closed form: each adds the slope to the
+// accumulator and then `change` to the slope, so the accumulator gains steps x slope +
+// change x steps (steps - 1) / 2. Every partial sum is exact (LeadInIsExact), so the float the
+// steps would reach is this exact value; it is formed in double (exact below 2^53) and rounds to
+// itself.
+template <class Slope>
+inline void SkipSteps(float& acc, Slope& slope, std::int64_t change, std::int64_t steps) {
+    const std::int64_t gain =
+        steps * static_cast<std::int64_t>(slope) + change * (steps * (steps - 1) / 2);
+    acc = static_cast<float>(static_cast<double>(acc) + static_cast<double>(gain));
+    slope += static_cast<Slope>(change * steps);
+}
+
+// StepOutside r times, for an exact lead-in.
+template <int Lanes, int Step, class Slope>
+inline void RunOutside(float* __restrict acc, Slope* __restrict slope,
+                       const unsigned char* __restrict left, std::int64_t r) {
+    for (int l = 0; l < Lanes; ++l)
+        SkipSteps(acc[l], slope[l], left[l * Step], r);
+}
+
+// StepInside `steps` times over the right outside value, for an exact lead-in.
+template <int Lanes, int Step, class Slope>
+inline void RunInside(float* __restrict acc, Slope* __restrict slope,
+                      const unsigned char* __restrict right, const Slope* __restrict twiceLeft,
+                      std::int64_t steps) {
+    for (int l = 0; l < Lanes; ++l)
+        SkipSteps(acc[l], slope[l], static_cast<std::int64_t>(right[l * Step]) - twiceLeft[l],
+                  steps);
+}
+
 // One output position.
 template <int Lanes, int Step, class Slope>
 inline void StepOutput(float* __restrict acc, Slope* __restrict slope,
@@ -129,19 +194,29 @@ template <int Lanes, int Step, class Slope> void TentLines(const Lines& lines, s
             slope[c][l] = 0;
             twiceLeft[c][l] = 2 * static_cast<Slope>(left[c * outsideChunkBytes + l * Step]);
         }
-    for (std::int64_t i = 0; i < r; ++i)
+    const bool exact = LeadInIsExact(r);
+    if (exact)
         for (int c = 0; c < chunks; ++c)
-            StepOutside<Lanes, Step, Slope>(acc[c], slope[c], left + c * outsideChunkBytes);
+            RunOutside<Lanes, Step, Slope>(acc[c], slope[c], left + c * outsideChunkBytes, r);
+    else
+        for (std::int64_t i = 0; i < r; ++i)
+            for (int c = 0; c < chunks; ++c)
+                StepOutside<Lanes, Step, Slope>(acc[c], slope[c], left + c * outsideChunkBytes);
     const std::int64_t inside = std::min(r, length);
     for (std::int64_t j = 0; j < inside; ++j) {
         const unsigned char* value = lines.in + j * lines.inStride;
         for (int c = 0; c < chunks; ++c)
             StepInside<Lanes, Step, Slope>(acc[c], slope[c], value + c * chunkBytes, twiceLeft[c]);
     }
-    for (std::int64_t j = inside; j < r; ++j)
+    if (exact)
         for (int c = 0; c < chunks; ++c)
-            StepInside<Lanes, Step, Slope>(acc[c], slope[c], right + c * outsideChunkBytes,
-                                           twiceLeft[c]);
+            RunInside<Lanes, Step, Slope>(acc[c], slope[c], right + c * outsideChunkBytes,
+                                          twiceLeft[c], r - inside);
+    else
+        for (std::int64_t j = inside; j < r; ++j)
+            for (int c = 0; c < chunks; ++c)
+                StepInside<Lanes, Step, Slope>(acc[c], slope[c], right + c * outsideChunkBytes,
+                                               twiceLeft[c]);
     for (std::int64_t k = 0; k < length; ++k) {
         const bool behindInside = k - r >= 0, aheadInside = k + r < length;
         const unsigned char* behind = behindInside ? lines.in + (k - r) * lines.inStride : left;
@@ -221,6 +296,12 @@ struct Outside {
         }
     }
 };
+
+// Whether a pass over width x height pixels runs: the image within the work ceiling and the
+// half-width within the bound for lines of the given length.
+bool PassRuns(int width, int height, std::int64_t r, std::int64_t length) {
+    return Util::FitsWorkCeiling(width, height) && HalfWidthFits(r, length);
+}
 
 std::int64_t ClampHalfWidth(int halfWidth) {
     return std::max<std::int64_t>(1, halfWidth);
@@ -382,9 +463,13 @@ int SeparableBlur(unsigned int* dst, const unsigned int* src, int width, int hei
 
 int ExtendedBinomialBlur::Blur(unsigned int* dst, unsigned int* src, int width, int height,
                                float radiusX, float radiusY) {
+    if (!std::isfinite(radiusX) || !std::isfinite(radiusY))
+        return -1;
     if (width <= 0 || height <= 0)
         return 0;
     const std::int64_t rX = HalfWidthOfRadius(radiusX), rY = HalfWidthOfRadius(radiusY);
+    if (!PassRuns(width, height, rX, width) || !HalfWidthFits(rY, height))
+        return -1;
     return SeparableBlur(
         dst, src, width, height, rX, rY,
         [&](unsigned int* out, const unsigned int* in) {
@@ -396,9 +481,13 @@ int ExtendedBinomialBlur::Blur(unsigned int* dst, unsigned int* src, int width, 
 
 int ExtendedBinomialBlur::BlurAlpha(unsigned int* dst, unsigned int* src, int width, int height,
                                     float radiusX, float radiusY) {
+    if (!std::isfinite(radiusX) || !std::isfinite(radiusY))
+        return -1;
     if (width <= 0 || height <= 0)
         return 0;
     const std::int64_t rX = HalfWidthOfRadius(radiusX), rY = HalfWidthOfRadius(radiusY);
+    if (!PassRuns(width, height, rX, width) || !HalfWidthFits(rY, height))
+        return -1;
     const Outside transparent = Outside::Constant(0);
     return SeparableBlur(
         dst, src, width, height, rX, rY,
@@ -416,6 +505,8 @@ void ExtendedBinomialBlur::BlurX(unsigned int* dst, unsigned int* src, int width
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, width))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     RowScratch scratch(width, height, 4);
@@ -427,6 +518,8 @@ void ExtendedBinomialBlur::BlurY(unsigned int* dst, unsigned int* src, int width
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, height))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     ColumnPass(dst, src, width, height, r);
@@ -437,6 +530,8 @@ void ExtendedBinomialBlur::BlurXAlphaOnly(unsigned int* dst, unsigned int* src, 
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, width))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     RowScratch scratch(width, height, 1);
@@ -448,6 +543,8 @@ void ExtendedBinomialBlur::BlurYAlphaOnly(unsigned int* dst, unsigned int* src, 
     if (width <= 0 || height <= 0)
         return;
     const std::int64_t r = ClampHalfWidth(halfWidth);
+    if (!PassRuns(width, height, r, height))
+        return;
     if (r == 1)
         return CopyPixels(dst, src, PixelCount(width, height));
     ColumnAlphaPass(dst, src, width, height, r, OutsideAlpha(outsideAlpha));

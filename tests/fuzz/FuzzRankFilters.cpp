@@ -51,14 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             done = Effector::Median(pixels.data(), width, height, in.Amount(12));
             break;
         case 4: {
-            if (empty)
-                return 0;
-            // x < width and y < height are the caller's to ensure.
-            const unsigned int x = in.Word() % width, y = in.Word() % height;
+            // Mostly a point inside the image, sometimes any point: one outside (always, on an
+            // empty image) gives 0 without a read.
+            const bool anywhere = empty || in.Flag();
+            const unsigned int x = anywhere ? in.Word() : in.Word() % width;
+            const unsigned int y = anywhere ? in.Word() : in.Word() % height;
             const unsigned int windowWidth = in.Amount(80), windowHeight = in.Amount(80);
-            volatile unsigned int sink = Effector::MostFrequentColor(
+            const unsigned int colour = Effector::MostFrequentColor(
                 pixels.data(), width, height, x, y, windowWidth, windowHeight, in.Amount(300));
-            (void)sink;
+            if (x >= width || y >= height)
+                QuorFuzz::Require(colour == 0);
             return 0;
         }
         case 5:

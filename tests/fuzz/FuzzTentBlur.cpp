@@ -1,5 +1,7 @@
 // The tent blur: both dispatchers (in place or into a second buffer) and the four line passes,
-// with any sizes, radii and half-widths, and any outside alpha.
+// with any sizes, radii and half-widths, and any outside alpha. Every call must return quickly
+// (the half-width bound and the work ceiling refuse the rest), and a refused call must leave
+// the destination as it was.
 #include "FuzzInput.h"
 
 #include "imageeffect/ExtendedBinomialBlur.h"
@@ -12,35 +14,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuorFuzz::FuzzInput in(data, size);
     const int call = in.Byte() % 6;
     const int width = in.Size(), height = in.Size();
-    const long long words = QuorFuzz::BufferWords(width, height, false);
+    // Images of more than INT_MAX words get a one-word buffer: the work ceiling must refuse them
+    // before any read or write.
+    const long long words = QuorFuzz::BufferWords(width, height, true);
     if (words < 0)
         return 0;
     std::vector<unsigned int> src = in.Pixels(words);
     std::vector<unsigned int> dst(src.size());
-    const std::vector<unsigned int> before = dst;
-    // The cost of a pass grows with the half-width (documented), so the huge ones go to small
-    // images only.
-    const int maxHalfWidth = static_cast<long long>(width) * height <= 64 ? 1 << 16 : 300;
-    int halfWidth = in.Coordinate();
-    if (halfWidth > maxHalfWidth)
-        halfWidth = maxHalfWidth;
+    const std::vector<unsigned int> srcBefore = src, dstBefore = dst;
+    const int halfWidth = in.Coordinate();
     const int outsideAlpha = in.Coordinate();
     try {
         switch (call) {
         case 0:
         case 1: {
-            const float radiusX = in.Float(-4.0f, 100.0f), radiusY = in.Float(-4.0f, 100.0f);
-            // The half-width is radius x sqrt(6) / 2: keep it below maxHalfWidth.
-            const float limit = maxHalfWidth / 1.3f;
-            if (!(radiusX < limit) && radiusX == radiusX)
-                return 0;
-            if (!(radiusY < limit) && radiusY == radiusY)
-                return 0;
-            unsigned int* d = in.Flag() ? src.data() : dst.data();
-            if (call == 0)
-                ExtendedBinomialBlur::Blur(d, src.data(), width, height, radiusX, radiusY);
-            else
-                ExtendedBinomialBlur::BlurAlpha(d, src.data(), width, height, radiusX, radiusY);
+            // Up to radius 1000 (half-width 1225): beyond the bound on the smaller images.
+            const float radiusX = in.Float(-4.0f, 1000.0f), radiusY = in.Float(-4.0f, 1000.0f);
+            const bool inPlace = in.Flag();
+            unsigned int* d = inPlace ? src.data() : dst.data();
+            const int status =
+                call == 0
+                    ? ExtendedBinomialBlur::Blur(d, src.data(), width, height, radiusX, radiusY)
+                    : ExtendedBinomialBlur::BlurAlpha(d, src.data(), width, height, radiusX,
+                                                      radiusY);
+            QuorFuzz::Require(status == 0 || status == -1);
+            if (status < 0)
+                QuorFuzz::Require(src == srcBefore && dst == dstBefore);
             break;
         }
         case 2:
@@ -59,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
     } catch (const std::bad_alloc&) {
-        QuorFuzz::Require(dst == before);
+        QuorFuzz::Require(src == srcBefore && dst == dstBefore);
     }
     return 0;
 }

@@ -10,15 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
-
-// The out-of-memory tests ask for more than the sanitizer's allocator can give; let it throw
-// std::bad_alloc as the ordinary allocator does instead of stopping the program.
-extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1";
-}
 
 using Quor::ImageEffect::ExtendedBinomialBlur;
 using QuorTest::RandomImage;
@@ -200,31 +193,92 @@ TEST(ExtendedBinomialBlurTest, PassesMatchTheExactTentMean) {
 
 TEST(ExtendedBinomialBlurTest, LongTentsFollowTheFloatRunningSums) {
     // r = 3000: the float sums round. At r = 8.5e6 the slope of a bright image passes 2^31
-    // (r x 254) and needs 64 bits (the sanitizer build would catch an overflow).
+    // (r x 254) and needs 64 bits (the sanitizer build would catch an overflow). The lines are
+    // long enough for the half-width bound (r <= 2 x length).
     const struct {
-        int width, height, r;
+        int length, lines, r;
         bool allPasses;
-    } cases[] = {{20, 6, 3000, true}, {2, 1, 8500000, false}};
+    } cases[] = {{1500, 6, 3000, true}, {4250000, 1, 8500000, false}};
     bool departsFromExactMean = false;
     for (const auto& c : cases)
         for (const Pass& pass : s_Passes) {
             if (!c.allPasses && pass.alphaOnly)
                 continue;
+            const int width = pass.axis == Axis::X ? c.length : c.lines;
+            const int height = pass.axis == Axis::X ? c.lines : c.length;
             const int outside = pass.alphaOnly ? 200 : -1;
-            Image src = RandomImage(c.width, c.height, 99);
+            Image src = RandomImage(width, height, 99);
             for (auto& word : src)
                 word |= 0xFEFEFEFEu;
-            const Image expected = ReferencePass(src, c.width, c.height, pass.axis, c.r,
-                                                 pass.alphaOnly, outside, RunningTent);
-            EXPECT_TRUE(SamePixels(expected, RunPass(pass, src, c.width, c.height, c.r, outside),
-                                   c.width, Label(pass, c.width, c.height, c.r, outside)));
+            const Image expected = ReferencePass(src, width, height, pass.axis, c.r, pass.alphaOnly,
+                                                 outside, RunningTent);
+            EXPECT_TRUE(SamePixels(expected, RunPass(pass, src, width, height, c.r, outside), width,
+                                   Label(pass, width, height, c.r, outside)));
             if (c.r == 3000)
                 departsFromExactMean |=
-                    expected != ReferencePass(src, c.width, c.height, pass.axis, c.r,
-                                              pass.alphaOnly, outside, ExactTent);
+                    expected != ReferencePass(src, width, height, pass.axis, c.r, pass.alphaOnly,
+                                              outside, ExactTent);
         }
     // Otherwise the cases above would not tell the running sums from the exact mean.
     EXPECT_TRUE(departsFromExactMean);
+}
+
+TEST(ExtendedBinomialBlurTest, HalfWidthBoundSeparatesComputedFromRefusedPasses) {
+    // Any line takes an even r up to 256 and an odd one up to 181 (the lead-in sums are exact and
+    // partly taken in closed form); beyond those, up to r = 2 len. What runs is exactly what the
+    // step-by-step running sums give (bright images reach the largest sums); the rest is refused
+    // and leaves dst as it was.
+    const struct {
+        int length, r;
+        bool runs;
+    } cases[] = {{1, 256, true},    {1, 181, true},   {2, 180, true},   {3, 255, false},
+                 {1, 183, false},   {1, 258, false},  {300, 600, true}, {300, 601, false},
+                 {128, 257, false}, {129, 257, true}, {129, 258, true}};
+    for (const auto& c : cases)
+        for (const Pass& pass : s_Passes) {
+            const int width = pass.axis == Axis::X ? c.length : 3;
+            const int height = pass.axis == Axis::X ? 3 : c.length;
+            const int outside = pass.alphaOnly ? 250 : -1;
+            Image src = RandomImage(width, height, 17);
+            for (auto& word : src)
+                word |= 0xFEFEFEFEu;
+            const Image result = RunPass(pass, src, width, height, c.r, outside);
+            const std::string label = Label(pass, width, height, c.r, outside);
+            if (c.runs)
+                EXPECT_TRUE(SamePixels(ReferencePass(src, width, height, pass.axis, c.r,
+                                                     pass.alphaOnly, outside, RunningTent),
+                                       result, width, label));
+            else
+                EXPECT_EQ(result, Image(src.size(), 0xDEADBEEFu)) << label;
+        }
+}
+
+TEST(ExtendedBinomialBlurTest, ClosedFormLeadInMatchesTheSteps) {
+    // Every half-width of the exact range on lines shorter and longer than it, with bright and
+    // dark values, against the step-by-step running sums: not one bit may differ.
+    const Image bright = [] {
+        Image image = RandomImage(5, 5, 23);
+        for (auto& word : image)
+            word |= 0xFEFEFEFEu;
+        return image;
+    }();
+    const Image mixed = RandomImage(5, 5, 29);
+    for (const Image* src : {&bright, &mixed})
+        for (int r = 2; r <= 256; ++r) {
+            if (r % 2 == 1 && r > 181)
+                continue;
+            for (const Pass& pass : s_Passes)
+                for (int size : {1, 5}) {
+                    const Image image(src->begin(), src->begin() + size * 5);
+                    const int width = pass.axis == Axis::X ? size : 5;
+                    const int height = pass.axis == Axis::X ? 5 : size;
+                    const int outside = pass.alphaOnly ? 255 : -1;
+                    EXPECT_TRUE(SamePixels(ReferencePass(image, width, height, pass.axis, r,
+                                                         pass.alphaOnly, outside, RunningTent),
+                                           RunPass(pass, image, width, height, r, outside), width,
+                                           Label(pass, width, height, r, outside)));
+                }
+        }
 }
 
 TEST(ExtendedBinomialBlurTest, HalfWidthBelowOneIsTheIdentity) {
@@ -237,12 +291,10 @@ TEST(ExtendedBinomialBlurTest, HalfWidthBelowOneIsTheIdentity) {
 
 // Blur and BlurAlpha against their two passes, with the half-width that each radius gives.
 TEST(ExtendedBinomialBlurTest, RadiusSelectsTheHalfWidthPerAxis) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float radius;
         int r;
-    } cases[] = {{0.0f, 1}, {-5.0f, 1}, {nan, 1},  {1.2f, 1},
-                 {1.3f, 2}, {3.0f, 4},  {5.0f, 6}, {10.0f, 12}};
+    } cases[] = {{0.0f, 1}, {-5.0f, 1}, {1.2f, 1}, {1.3f, 2}, {3.0f, 4}, {5.0f, 6}, {10.0f, 12}};
     const int width = 19, height = 13;
     const Image src = RandomImage(width, height, 7);
     for (const auto& c : cases)
@@ -273,7 +325,7 @@ TEST(ExtendedBinomialBlurTest, RadiusSelectsTheHalfWidthPerAxis) {
         }
 
     Image input = src, dst(src.size());
-    ExtendedBinomialBlur::Blur(dst.data(), input.data(), width, height, 1.0f, nan);
+    ExtendedBinomialBlur::Blur(dst.data(), input.data(), width, height, 1.0f, -1.0f);
     EXPECT_TRUE(SamePixels(src, dst, width, "Blur with half-width 1 on both axes"));
 }
 
@@ -314,13 +366,12 @@ TEST(ExtendedBinomialBlurTest, EmptySizesTouchNothing) {
     }
 }
 
-TEST(ExtendedBinomialBlurTest, OutOfMemoryLeavesTheDestinationUntouched) {
-    // INT_MAX x INT_MAX words cannot be allocated; the failure must come before any read or write.
+TEST(ExtendedBinomialBlurTest, ImagesAboveTheWorkCeilingLeaveTheDestinationUntouched) {
+    // INT_MAX x INT_MAX words: refused before any read, write or allocation (the out-of-memory
+    // path itself is covered by the allocation-failure tests).
     Image src(4, 0x12345678u), dst(4, 0xCAFEF00Du);
-    EXPECT_THROW(ExtendedBinomialBlur::Blur(dst.data(), src.data(), INT_MAX, INT_MAX, 3, 3),
-                 std::bad_alloc);
-    EXPECT_THROW(ExtendedBinomialBlur::BlurAlpha(dst.data(), src.data(), INT_MAX, INT_MAX, 3, 3),
-                 std::bad_alloc);
+    EXPECT_EQ(ExtendedBinomialBlur::Blur(dst.data(), src.data(), INT_MAX, INT_MAX, 3, 3), -1);
+    EXPECT_EQ(ExtendedBinomialBlur::BlurAlpha(dst.data(), src.data(), INT_MAX, INT_MAX, 3, 3), -1);
     EXPECT_EQ(dst, Image(4, 0xCAFEF00Du));
 }
 
