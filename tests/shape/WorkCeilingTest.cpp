@@ -10,6 +10,7 @@
 #include "util/WorkCeiling.h"
 #include "color/Color.h"
 #include "jni/ImageEffects.h"
+#include "jni/PixelWords.h"
 #include "shape/ImageEffect.h"
 #include "support/VectorSnapshot.h"
 #include "util/Degree.h"
@@ -274,6 +275,19 @@ TEST(WorkCeilingTest, FlatShapeEntriesPassTheRefusalOnAsBadAlloc) {
                  std::bad_alloc);
     EXPECT_EQ(src, srcBefore);
     EXPECT_EQ(dst, dstBefore);
+}
+
+TEST(WorkCeilingTest, PixelWordsRefuseToGrowAVectorPastTheCeiling) {
+    // The caller's array holds one word; the count claims more, so the refusal must come before
+    // it is read. A vector already holding words counts them too.
+    int argb = 0x11223344;
+    std::vector<unsigned int> bgras(3, 7u);
+    const unsigned int over = static_cast<unsigned int>(Quor::Util::s_MaxWorkWords + 1);
+    EXPECT_THROW(ArgbsToBgras(bgras, &argb, over), std::bad_alloc);
+    EXPECT_THROW(ArgbsToBgras(bgras, &argb, over - 3), std::bad_alloc);
+    EXPECT_EQ(bgras, std::vector<unsigned int>(3, 7u));
+    ArgbsToBgras(bgras, &argb, 1);
+    EXPECT_EQ(bgras.size(), 4u);
 }
 
 } // namespace
