@@ -94,10 +94,9 @@ unsigned int* RunInPlace(unsigned int* pixels, int width, int height, Operation&
 // srcHeight words of `src` and returns the effect's offset (anything with int members x and y);
 // the image it leaves is then written into the first dstWidth x dstHeight words of `dst`, at most
 // as many words as it holds. Returns the offset as floats. Refused, with nothing read or written
-// and (0, 0) returned, for a refused pixel count on either side (the source's input count) or a
-// null `src` holding a
-// positive count; a null `dst` is written nothing and the offset is still returned. `dst` and
-// `src` may be the same buffer.
+// and (0, 0) returned, for a refused pixel count on either side (the source's as an input count)
+// or a null `src` holding a positive count; a null `dst` is written nothing and the offset is
+// still returned. `dst` and `src` may be the same buffer.
 template <class Operation>
 Native::Type::pointf RunIntoDestination(unsigned int* dst, int dstWidth, int dstHeight,
                                         const unsigned int* src, int srcWidth, int srcHeight,

@@ -308,8 +308,9 @@ void CheckShadowBuffers(unsigned int width, const TransformedSize& size, bool di
         CheckPlane(gh, gw);
         CheckPlane(gw, oh); // EnlargeFromGrid: the height pass, its transpose, the strips
         CheckPlane(oh, gw);
-        CheckPlane(static_cast<std::int64_t>(kStripRows), gw);
-        CheckPlane(static_cast<std::int64_t>(kStripRows), ow);
+        const std::int64_t strip = std::min(static_cast<std::int64_t>(kStripRows), oh);
+        CheckPlane(strip, gw);
+        CheckPlane(strip, ow);
     }
 }
 

@@ -204,6 +204,27 @@ TEST(WorkCeilingTest, HostileSliderValuesAreRefusedBeforeAnythingBigIsAllocated)
     }
 }
 
+TEST(WorkCeilingTest, OuterShadowChecksThePlanesBetweenItsGridAndItsOutput) {
+    if (Quor::Util::s_MaxWorkWords != kDefaultCeiling)
+        GTEST_SKIP() << "the case is sized for the default ceiling";
+    // A 4000 x 4000 shape at pixel scale (0.01, 100): the output (4002 x 4200) and the blur grid
+    // (400200 x 42) both fit, but the grid's columns enlarged to the output's height would be
+    // 100050 x 4200 words: refused before the output is made.
+    Image pixels = ShapeImage(4000, 4000);
+    const uint32_t* data = pixels.data();
+    const long long held = g_heldBytes;
+    g_largestRequest = 0;
+    EXPECT_THROW(ImageEffect().OuterShadow(pixels, 4000, 4000, kShadow, 1, Degree(45.0f), 4,
+                                           static_cast<RectAlignStyle>(0), 1, 1, Degree(0.0f),
+                                           Degree(0.0f), false, {true, 0, 0, 4000, 4000},
+                                           {0.01f, 100.0f}),
+                 std::bad_alloc);
+    EXPECT_LE(g_largestRequest, kSmallRequest);
+    EXPECT_EQ(g_heldBytes, held);
+    EXPECT_EQ(pixels.data(), data);
+    EXPECT_EQ(pixels, ShapeImage(4000, 4000));
+}
+
 TEST(WorkCeilingTest, OrdinaryLargeWorkStillRuns) {
     {
         // A glow of radius 1500 around a 512 x 512 shape: a 3512 x 3512 output.
