@@ -2,6 +2,8 @@
 // 20, distance 10, pixel scales 1 and 2). An effect replaces the vector it is given, so each
 // iteration starts from a fresh copy of the shape, made while the timer is paused. Pixels per
 // second count the output image; the peak is that of one call, the new image included.
+// Two more rows show the bound that the work ceiling puts on one call: the costliest calls it
+// still allows, each with its largest buffer just under the ceiling.
 
 #include "BenchSupport.h"
 #include "PeakMemory.h"
@@ -56,9 +58,46 @@ Quor::Type::RectImpl<int> ShapeRect(unsigned size) {
 
 const Color kShadowColor(160, 0, 0, 0);
 
+// One call on a 16 x 12 shape, timed with its peak heap.
+void RegisterCeilingCall(const std::string& name, std::function<void(Words&)> call) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) {
+                                     Words input(16 * 12, 0xFF808080u);
+                                     Words image = input;
+                                     const long long peak = MeasurePeak([&] { call(image); });
+                                     const double outputPixels = static_cast<double>(image.size());
+                                     for (auto _ : state) {
+                                         state.PauseTiming();
+                                         image = input;
+                                         state.ResumeTiming();
+                                         call(image);
+                                         benchmark::DoNotOptimize(image.data());
+                                     }
+                                     SetCounters(state, outputPixels, peak,
+                                                 static_cast<long long>(outputPixels * 4));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
+void RegisterCeilingBenchmarks() {
+    // Radius 5785: an output of 11586 x 11582 words, the largest square glow under 2^27 words.
+    RegisterCeilingCall("AtCeiling/Glow_r5785", [](Words& p) {
+        ImageEffect().Glow(p, 16, 12, Color(200, 255, 220, 0), 5785.0f, {true, 0, 0, 16, 12},
+                           {1.0f, 1.0f});
+    });
+    // The angular bevel runs eight bands over its work layer (blur radius 2 x pixel scale); a
+    // pixel scale of 2,796,000 across makes it 16 + 2 x 5,592,000 words wide and 12 high:
+    // 134,208,192 words, just under 2^27.
+    RegisterCeilingCall("AtCeiling/Bevel5_ps2796000x0", [](Words& p) {
+        ImageEffect().Bevel(p, 16, 12, 5, {2796000.0f, 0.0f});
+    });
+}
+
 } // namespace
 
 void RegisterShapeEffectBenchmarks() {
+    RegisterCeilingBenchmarks();
     RegisterEffect("SoftEdge", [](Words& p, unsigned size, const Scale& s) {
         ImageEffect().SoftEdge(p, size, size, kEffectBlurRadius, s);
     });

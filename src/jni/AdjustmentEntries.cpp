@@ -94,8 +94,8 @@ unsigned int* Luminance(unsigned int* pixels, int width, int height, float brigh
 
 unsigned int* Blend(unsigned int* base, int baseWidth, int baseHeight, unsigned int* top,
                     int topWidth, int topHeight, int style, float opacity) {
-    const std::int64_t nBase = Native::Frame::PixelCount(baseWidth, baseHeight);
-    const std::int64_t nTop = Native::Frame::PixelCount(topWidth, topHeight);
+    const std::int64_t nBase = Native::Frame::InputPixelCount(baseWidth, baseHeight);
+    const std::int64_t nTop = Native::Frame::InputPixelCount(topWidth, topHeight);
     if (nBase < 0 || nTop < 0 || (nBase > 0 && base == nullptr) || (nTop > 0 && top == nullptr))
         return base;
     BlendWords(base, nBase, baseWidth, baseHeight, top, nTop, topWidth, topHeight, style, opacity);
@@ -176,6 +176,8 @@ JNIEXPORT jintArray JNICALL Java_com_quorsoft_TestImageEffects_ImageEffects_Blen
         // On every return top goes first: it is declared last, so it is also destroyed first.
         if (nBase < 0 || nTop < 0 || nBase > baseElements.Length() || nTop > topElements.Length())
             return base;
+        Native::Frame::RequireInputWithinCeiling(nBase);
+        Native::Frame::RequireInputWithinCeiling(nTop);
         BlendWords(baseElements.Words(), nBase, baseWidth, baseHeight, topElements.Words(), nTop,
                    topWidth, topHeight, style, opacity);
         topElements.Release();

@@ -5,7 +5,9 @@
 // Plan: an entry point copies the caller's pixels into a working vector, runs one ImageEffect
 // operation on it and copies the result back. The pieces here make every path of that safe:
 // - pixel counts are formed in 64 bits; a negative size or more than INT32_MAX words is refused
-//   and the caller's storage comes back unchanged;
+//   and the caller's storage comes back unchanged; an input image above the work ceiling
+//   (Util::s_MaxWorkWords) is refused before it is copied, by a flat function as such and by a
+//   Java method with OutOfMemoryError, the way each reports running out of memory;
 // - a Java array is held by IntArrayElements, which always releases it with mode 0, on every path
 //   (refusal, exception, normal return); arrays shorter than width x height are refused, longer
 //   ones have only their first width x height words processed;
@@ -20,11 +22,13 @@
 #include <jni.h>
 
 #include "jni/NativeTypes.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace Native {
@@ -37,6 +41,20 @@ inline std::int64_t PixelCount(std::int64_t width, std::int64_t height) {
         return -1;
     const std::int64_t n = width * height; // both at most 2^32: no overflow
     return n > INT32_MAX ? -1 : n;
+}
+
+// Words of a width x height input image, which the frame copies into a working vector: as
+// PixelCount, and -1 as well above the work ceiling.
+inline std::int64_t InputPixelCount(std::int64_t width, std::int64_t height) {
+    const std::int64_t n = PixelCount(width, height);
+    return n > Quor::Util::s_MaxWorkWords ? -1 : n;
+}
+
+// For the Java frames: an input of n words (at most its array's length) that is above the work
+// ceiling throws std::bad_alloc, which Guarded turns into OutOfMemoryError, the array unchanged.
+inline void RequireInputWithinCeiling(std::int64_t n) {
+    if (n > Quor::Util::s_MaxWorkWords)
+        throw std::bad_alloc();
 }
 
 // A new working vector holding words[0] ... words[count - 1] (none when count <= 0). May throw
@@ -60,10 +78,10 @@ inline void CopyOut(const std::vector<unsigned int>& image, unsigned int* words,
 
 // In-place frame of a flat function: `operation(image)` runs on a copy of the width x height words
 // of `pixels`, which are then written back. Refused, with nothing read or written, for a refused
-// pixel count or a null `pixels` holding a positive count. Returns `pixels`.
+// input pixel count or a null `pixels` holding a positive count. Returns `pixels`.
 template <class Operation>
 unsigned int* RunInPlace(unsigned int* pixels, int width, int height, Operation&& operation) {
-    const std::int64_t n = PixelCount(width, height);
+    const std::int64_t n = InputPixelCount(width, height);
     if (n < 0 || (n > 0 && pixels == nullptr))
         return pixels;
     std::vector<unsigned int> image = CopyIn(pixels, n);
@@ -76,14 +94,14 @@ unsigned int* RunInPlace(unsigned int* pixels, int width, int height, Operation&
 // srcHeight words of `src` and returns the effect's offset (anything with int members x and y);
 // the image it leaves is then written into the first dstWidth x dstHeight words of `dst`, at most
 // as many words as it holds. Returns the offset as floats. Refused, with nothing read or written
-// and (0, 0) returned, for a refused pixel count on either side or a null `src` holding a
-// positive count; a null `dst` is written nothing and the offset is still returned. `dst` and
-// `src` may be the same buffer.
+// and (0, 0) returned, for a refused pixel count on either side (the source's as an input count)
+// or a null `src` holding a positive count; a null `dst` is written nothing and the offset is
+// still returned. `dst` and `src` may be the same buffer.
 template <class Operation>
 Native::Type::pointf RunIntoDestination(unsigned int* dst, int dstWidth, int dstHeight,
                                         const unsigned int* src, int srcWidth, int srcHeight,
                                         Operation&& operation) {
-    const std::int64_t nSrc = PixelCount(srcWidth, srcHeight);
+    const std::int64_t nSrc = InputPixelCount(srcWidth, srcHeight);
     const std::int64_t nDst = PixelCount(dstWidth, dstHeight);
     if (nSrc < 0 || nDst < 0 || (nSrc > 0 && src == nullptr))
         return {0.0f, 0.0f};
@@ -162,6 +180,7 @@ jintArray RunInPlace(JNIEnv* env, jintArray pixels, jint width, jint height,
         const std::int64_t n = PixelCount(width, height);
         if (n < 0 || n > elements.Length())
             return pixels;
+        RequireInputWithinCeiling(n);
         std::vector<unsigned int> image = CopyIn(elements.Words(), n);
         operation(image);
         CopyOut(image, elements.Words(), n);
@@ -195,6 +214,7 @@ jintArray RunIntoDestination(JNIEnv* env, jintArray dst, jintArray src, jint wid
                 return nullptr;
             const std::int64_t n = PixelCount(width, height);
             if (n >= 0 && n <= source.Length()) {
+                RequireInputWithinCeiling(n);
                 std::vector<unsigned int> image = CopyIn(source.Words(), n);
                 const auto offset = operation(image);
                 IntArrayElements destination(env, dst);

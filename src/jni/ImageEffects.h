@@ -3,10 +3,11 @@
 // The flat functions for native callers: free functions in the global namespace, one effect each.
 // A buffer is width x height 0xAARRGGBB words (straight alpha, rows packed from the top), changed
 // in place through a working copy: it is written only after the effect has returned, so an
-// std::bad_alloc passes to the caller with the buffer unchanged. A negative size, a pixel count
-// above INT32_MAX, or a null buffer with a positive count is refused: nothing is read or written
-// and the buffer pointer is returned. With a zero size nothing is read or written (the pointer
-// may then be null).
+// std::bad_alloc passes to the caller with the buffer unchanged; so it does when a buffer the
+// effect needs would exceed the work ceiling (2^27 words, 512 MiB, unless the build raised it).
+// A negative size, an image of more words than that ceiling, or a null buffer with a positive
+// count is refused: nothing is read or written and the buffer pointer is returned. With a zero size
+// nothing is read or written (the pointer may then be null).
 
 #include "jni/NativeTypes.h"
 
@@ -51,8 +52,9 @@ unsigned int* Blend(unsigned int* base, int baseWidth, int baseHeight, unsigned 
 // image's words are written, from index 0, row after row; the rest of `dst` keeps its values.
 // They return where the image's corner lies relative to rect's corner. When the effect produces
 // no new image (its own refusals), `dst` receives the leading source words and (0, 0) is returned.
-// Refused, with nothing read or written and (0, 0) returned: a negative size or a pixel count
-// above INT32_MAX on either side, or a null `src` with a positive count. A null `dst` with a
+// Refused, with nothing read or written and (0, 0) returned: a negative size on either side, a
+// source of more words than the work ceiling, a destination count above INT32_MAX, or a null
+// `src` with a positive count. A null `dst` with a
 // positive count is written nothing, and the offset is still returned. `src` and `dst` may be the
 // same buffer: `dst` is written only after the effect has run.
 

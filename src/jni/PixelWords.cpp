@@ -1,9 +1,12 @@
 #include "jni/PixelWords.h"
 
 #include "jni/Log.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 unsigned int ToArgb(unsigned char a, unsigned char r, unsigned char g, unsigned char b) {
     return static_cast<unsigned int>(a) | static_cast<unsigned int>(r) << 8 |
@@ -49,6 +52,9 @@ void ArgbsToBgras(std::vector<unsigned int>& bgras, int* argbs, unsigned int cou
     // One resize grows the storage at most once (geometrically, so repeated calls stay linear);
     // if it throws, the vector is as it was.
     const std::size_t start = bgras.size();
+    // A vector grown past the work ceiling is refused as if out of memory, before argbs is read.
+    if (!Quor::Util::FitsWorkCeiling(static_cast<std::int64_t>(start) + count, 1))
+        throw std::bad_alloc();
     bgras.resize(start + count);
     unsigned int* out = bgras.data() + start;
     for (std::size_t i = 0; i < count; ++i) {

@@ -33,7 +33,8 @@ void BgrasToArgbs(int* argbs, std::vector<unsigned int>& bgras, unsigned int cou
 // Appends to bgras the pixel words of argbs[0] ... argbs[count - 1], all four bytes reversed and
 // alpha kept (0xBBGGRRAA becomes 0xAARRGGBB); the vector is not cleared first. argbs must hold
 // count words; a null argbs or a count of 0 leaves the vector as it was. May throw std::bad_alloc
-// (or std::length_error past the vector's maximum size), the vector then being unchanged.
+// (also, before argbs is read, when the vector would grow past the work ceiling of 2^27 words),
+// the vector then being unchanged.
 void ArgbsToBgras(std::vector<unsigned int>& bgras, int* argbs, unsigned int count);
 
 // Writes one line at error priority under the tag "TestImageEffects": the index with at least two

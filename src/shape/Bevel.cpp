@@ -96,7 +96,7 @@ struct InnerPlacement {
 };
 
 // Checks what every preset needs before its stages: a non-empty image that the vector holds, of
-// at most INT32_MAX pixels (more throws std::bad_alloc).
+// at most the work ceiling in pixels (more throws std::bad_alloc).
 bool AcceptsImage(const std::vector<unsigned int>& pixels, unsigned int width,
                   unsigned int height) {
     if (width == 0 || height == 0 || !HoldsImage(pixels, width, height))

@@ -45,10 +45,10 @@ public:
     static Quor::Type::PointImpl<int> GetDisplacement(float direction, float distance,
                                                       const std::pair<float, float>& pixelScale);
 
-    // Sets up a stage over a width x height image (each at most INT32_MAX) with the unscaled
+    // Sets up a stage over a width x height image (within the work ceiling) with the unscaled
     // blurRadius (> 0): margins Ceil(blurRadius x f) per axis. Returns false, the stage unusable,
     // when either margin is negative or the work layer has no pixels. Throws std::bad_alloc when
-    // the work layer would hold more than INT32_MAX pixels.
+    // the work layer would hold more pixels than the work ceiling.
     static bool SetUpStage(int64_t width, int64_t height, float blurRadius,
                            const std::pair<float, float>& pixelScale, BevelStage& stage);
 

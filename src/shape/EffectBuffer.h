@@ -5,6 +5,7 @@
 // that a refusal, an early stop or an out-of-memory exception leaves the vector exactly as it was.
 
 #include "color/Color.h"
+#include "util/WorkCeiling.h"
 
 #include <cstdint>
 #include <new>
@@ -16,11 +17,12 @@ namespace Render {
 
 using PixelBuffer = std::vector<unsigned int>;
 
-// The pixel count of a width x height image, formed in 64 bits. A count that is negative or that
-// does not fit a signed 32-bit int cannot be allocated: std::bad_alloc, before anything changes.
+// The pixel count of a width x height image, formed in 64 bits. A size that is negative or a
+// count above the work ceiling cannot be allocated: std::bad_alloc, before anything changes. The
+// effects call this on every buffer they will need before they allocate the first one; a count
+// that passes fits a signed 32-bit int, and so does each side of a non-empty buffer.
 inline std::size_t CheckedPixelCount(int64_t width, int64_t height) {
-    const bool negative = width < 0 || height < 0;
-    if (negative || (width != 0 && height > INT32_MAX / width))
+    if (!Quor::Util::FitsWorkCeiling(width, height))
         throw std::bad_alloc();
     return static_cast<std::size_t>(width * height);
 }

@@ -71,12 +71,16 @@ PixelBuffer GlowOnScaledGrid(const Image& image, std::int64_t outWidth, std::int
         return PixelBuffer();
     const std::int64_t lw = sw + 2 * static_cast<std::int64_t>(margin);
     const std::int64_t lh = sh + 2 * static_cast<std::int64_t>(margin);
+    // Every buffer is checked against the work ceiling before the first is allocated, the
+    // output included, so that no reduced layer is built and blurred for an output refused later.
+    CheckedPixelCount(outWidth, outHeight);
+    CheckedPixelCount(lw, lh);
 
     PixelBuffer layer;
     {
         PixelBuffer reduced = NewPixelBuffer(sw, sh);
         ResampleOrThrow(reduced.data(), sw, sh, image.pixels, image.width, image.height);
-        layer = NewPixelBuffer(lw, lh); // at most INT32_MAX words: lw and lh fit an int
+        layer = NewPixelBuffer(lw, lh); // within the work ceiling: lw and lh fit an int
         Effector::CopyAlpha(layer.data(), static_cast<int>(lw), static_cast<int>(lh),
                             reduced.data(), sw, sh, margin, margin);
     }
@@ -97,6 +101,7 @@ PixelBuffer GlowOnQuarterGrid(const Image& image, std::int64_t outWidth, std::in
                               const std::pair<float, float>& pixelScale, unsigned int colorWord) {
     if (IsEmptySize(outWidth, outHeight))
         return PixelBuffer();
+    // The quarter grid is smaller than the layer, which is the first and largest buffer.
     PixelBuffer layer = NewPixelBuffer(outWidth, outHeight); // W and H now fit an int
     const int W = static_cast<int>(outWidth), H = static_cast<int>(outHeight);
     Effector::CopyAlpha(layer.data(), W, H, image.pixels, image.width, image.height, gx, gy);
@@ -134,7 +139,7 @@ EffectOffset ImageEffect::Glow(std::vector<unsigned int>& pixels, unsigned int w
     const EffectOffset none{0, 0};
     if (width == 0 || height == 0 || !HoldsImage(pixels, width, height))
         return none;
-    // The image is read through int sizes: above INT32_MAX words this throws.
+    // The image is read through int sizes: above the work ceiling this throws.
     CheckedPixelCount(width, height);
     const Image image{pixels.data(), static_cast<int>(width), static_cast<int>(height)};
 

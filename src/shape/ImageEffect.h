@@ -42,7 +42,8 @@ public:
     // The six adjustments change width x height words of `pixels` in place through the kernel of
     // the same name in Effector and return (0, 0). They change nothing when the vector has no
     // storage or holds fewer than width x height words (formed in 64 bits), and the kernel's own
-    // refusals apply (a size above INT32_MAX, a parameter out of range).
+    // refusals apply (a parameter out of range). An image of more words than the work ceiling
+    // (Util::s_MaxWorkWords) throws std::bad_alloc with the pixels unchanged.
     EffectOffset AlphaModFix(std::vector<unsigned int>& pixels, unsigned int width,
                              unsigned int height, float amount);
     EffectOffset BiLevel(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
@@ -60,8 +61,9 @@ public:
     // Composites `top` over `base` (straight-alpha source-over) with the blend colour of `style`
     // and `opacity` clamped to [0, 1] (NaN counts as 0); writes `base` only, and returns (0, 0).
     // Changes nothing when the sizes differ, `top` is empty, either vector has no storage or holds
-    // fewer than width x height words, a size or the pixel count exceeds INT32_MAX, or `style` is
-    // not 0 to 5. `base` and `top` may be the same vector.
+    // fewer than width x height words, or `style` is not 0 to 5. Images of more words than the
+    // work ceiling throw std::bad_alloc with both unchanged. `base` and `top` may be the same
+    // vector.
     EffectOffset Blend(std::vector<unsigned int>& base, unsigned int baseWidth,
                        unsigned int baseHeight, std::vector<unsigned int>& top,
                        unsigned int topWidth, unsigned int topHeight, Style style, float opacity);
@@ -73,7 +75,7 @@ public:
     // the vector's storage by a new width x height buffer and returns (0, 0). Changes nothing when
     // radius <= 0, width or height is 0, a grid size is 0, or the vector has no storage or holds
     // fewer than width x height words. Throws std::bad_alloc (vector unchanged) when out of memory
-    // or when a pixel count is above INT32_MAX.
+    // or when the image is above the work ceiling (Util::s_MaxWorkWords words).
     EffectOffset SoftEdge(std::vector<unsigned int>& pixels, unsigned int width,
                           unsigned int height, float radius,
                           const std::pair<float, float>& pixelScale);
@@ -90,7 +92,9 @@ public:
     // (a shape near the int limits cannot overflow). Changes nothing and returns (0, 0)
     // when width or height is 0, both margins are <= 0, a grid or layer size is 0, the vector has
     // no storage or holds fewer than width x height words. Throws std::bad_alloc (vector
-    // unchanged) when out of memory or when a pixel count is negative or above INT32_MAX.
+    // unchanged), before anything is allocated, when out of memory or when a buffer it needs (the
+    // output, the work layer, the reduced grid) has a negative side or more words than the work
+    // ceiling.
     EffectOffset Glow(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
                       Color color, float radius, const Quor::Type::RectImpl<int>& rect,
                       const std::pair<float, float>& pixelScale);
@@ -103,8 +107,8 @@ public:
     // replaced by the result and (0, 0) is returned in every case. A preset changes nothing when
     // width or height is 0, the vector has no storage or holds fewer than width x height words,
     // a stage's blur margin is negative on either axis, or a stage's work layer has no pixels.
-    // Throws std::bad_alloc (vector unchanged) when out of memory or when a pixel count is above
-    // INT32_MAX.
+    // Throws std::bad_alloc (vector unchanged), before anything is allocated, when out of memory or
+    // when the image or a stage's work layer has more words than the work ceiling.
     EffectOffset Bevel(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
                        int kind, const std::pair<float, float>& pixelScale) const;
     // The presets, with the refusals and exceptions of Bevel.
@@ -131,8 +135,8 @@ public:
     // in every case. Changes nothing when width or height is 0, the vector has no storage or holds
     // fewer than width x height words, a blur margin or the composite's corner is negative on
     // either axis (a negative blurRadius or pixel-scale factor), or a grid or layer has no pixels.
-    // Throws std::bad_alloc (vector unchanged) when out of memory or when a pixel count is
-    // negative or above INT32_MAX.
+    // Throws std::bad_alloc (vector unchanged), before anything is allocated, when out of memory or
+    // when a layer or grid has a negative side or more words than the work ceiling.
     EffectOffset InnerShadow(std::vector<unsigned int>& pixels, unsigned int width,
                              unsigned int height, Color color, float blurRadius,
                              Quor::Util::Degree direction, float distance,
@@ -163,9 +167,10 @@ public:
     // relative to rect's corner). reservedFlag has no effect. Returns (0, 0) with the vector
     // unchanged when blurRadius x a factor is negative, width or height is 0, the output has no
     // pixels, a scale factor is 0, the reduced blur copy is empty, or the vector has no storage or
-    // holds fewer than width x height words. Throws std::bad_alloc (vector unchanged) when out of
-    // memory or when a pixel count is negative or above INT32_MAX (a pixel-scale factor of 0 with
-    // a blur, for one).
+    // holds fewer than width x height words. Throws std::bad_alloc (vector unchanged), before
+    // anything is allocated, when out of memory or when a buffer it needs (the output, the resized
+    // copy, the blur grid and the alpha planes between them) has more words than the work ceiling
+    // (a pixel-scale factor of 0 with a blur, for one).
     EffectOffset OuterShadow(std::vector<unsigned int>& pixels, unsigned int width,
                              unsigned int height, const Color& color, float blurRadius,
                              const Quor::Util::Degree& direction, float distance,
@@ -182,7 +187,8 @@ public:
     // reservedFlag has no effect. Returns (0, 0) with the vector unchanged when startPos and
     // endPos are both 0, blurRadius x a factor is negative, width or height is 0, rh is 0, or the
     // vector has no storage or holds fewer than width x height words. Throws std::bad_alloc
-    // (vector unchanged) when out of memory or when the pixel count exceeds INT32_MAX.
+    // (vector unchanged) when out of memory or when the image or the strip has more words than
+    // the work ceiling.
     EffectOffset
     Reflection(std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
                float blurRadius, const Quor::Util::Degree& direction, float distance,

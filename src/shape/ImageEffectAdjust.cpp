@@ -79,11 +79,20 @@ void BlendPixels(unsigned int* base, const unsigned int* top, std::size_t n, flo
     }
 }
 
+// Whether an adjustment runs on the image: the vector must hold it (else nothing changes), and an
+// image above the work ceiling throws std::bad_alloc before any pixel is touched.
+bool Adjusts(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height) {
+    if (!HoldsImage(pixels, width, height))
+        return false;
+    CheckedPixelCount(width, height);
+    return true;
+}
+
 } // namespace
 
 EffectOffset ImageEffect::AlphaModFix(std::vector<unsigned int>& pixels, unsigned int width,
                                       unsigned int height, float amount) {
-    if (HoldsImage(pixels, width, height) && amount != 1.0f)
+    if (Adjusts(pixels, width, height) && amount != 1.0f)
         Effector::AlphaModFix(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                               amount);
     return EffectOffset{0, 0};
@@ -91,7 +100,7 @@ EffectOffset ImageEffect::AlphaModFix(std::vector<unsigned int>& pixels, unsigne
 
 EffectOffset ImageEffect::BiLevel(std::vector<unsigned int>& pixels, unsigned int width,
                                   unsigned int height, float threshold) {
-    if (HoldsImage(pixels, width, height))
+    if (Adjusts(pixels, width, height))
         Effector::BiLevel(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                           threshold);
     return EffectOffset{0, 0};
@@ -99,7 +108,7 @@ EffectOffset ImageEffect::BiLevel(std::vector<unsigned int>& pixels, unsigned in
 
 EffectOffset ImageEffect::Grayscale(std::vector<unsigned int>& pixels, unsigned int width,
                                     unsigned int height, bool light) {
-    if (HoldsImage(pixels, width, height))
+    if (Adjusts(pixels, width, height))
         Effector::Grayscale(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                             light);
     return EffectOffset{0, 0};
@@ -107,7 +116,7 @@ EffectOffset ImageEffect::Grayscale(std::vector<unsigned int>& pixels, unsigned 
 
 EffectOffset ImageEffect::Duotone(std::vector<unsigned int>& pixels, unsigned int width,
                                   unsigned int height, Color color1, Color color2) {
-    if (HoldsImage(pixels, width, height))
+    if (Adjusts(pixels, width, height))
         Effector::Duotone(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                           RgbWord(color1), RgbWord(color2));
     return EffectOffset{0, 0};
@@ -115,7 +124,7 @@ EffectOffset ImageEffect::Duotone(std::vector<unsigned int>& pixels, unsigned in
 
 EffectOffset ImageEffect::ColorChange(std::vector<unsigned int>& pixels, unsigned int width,
                                       unsigned int height, Color from, Color to, bool useAlpha) {
-    if (HoldsImage(pixels, width, height))
+    if (Adjusts(pixels, width, height))
         Effector::ColorChange(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                               ColorWord(from), ColorWord(to), useAlpha);
     return EffectOffset{0, 0};
@@ -123,7 +132,7 @@ EffectOffset ImageEffect::ColorChange(std::vector<unsigned int>& pixels, unsigne
 
 EffectOffset ImageEffect::Luminance(std::vector<unsigned int>& pixels, unsigned int width,
                                     unsigned int height, float brightness, float contrast) {
-    if (HoldsImage(pixels, width, height))
+    if (Adjusts(pixels, width, height))
         Effector::Luminance(pixels.data(), static_cast<int>(width), static_cast<int>(height),
                             brightness, contrast);
     return EffectOffset{0, 0};
@@ -138,10 +147,8 @@ EffectOffset ImageEffect::Blend(std::vector<unsigned int>& base, unsigned int ba
         static_cast<unsigned int>(style) > 5 || !HoldsImage(base, baseWidth, baseHeight) ||
         !HoldsImage(top, topWidth, topHeight))
         return none;
-    const std::uint64_t count = static_cast<std::uint64_t>(baseWidth) * baseHeight;
-    if (count > INT32_MAX)
-        return none;
-    const std::size_t n = static_cast<std::size_t>(count);
+    // Above the work ceiling the blend is refused as if out of memory, both images unchanged.
+    const std::size_t n = CheckedPixelCount(baseWidth, baseHeight);
     // Written as "not at least 0" so that NaN counts as 0.
     if (!(opacity >= 0.0f))
         opacity = 0.0f;

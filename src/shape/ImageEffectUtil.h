@@ -22,7 +22,8 @@ public:
     // when its scratch cannot be allocated (caught) or when it refuses its input.
 
     // Resizes src (srcWidth x srcHeight) to all of dst (dstWidth x dstHeight). The temporary
-    // between the two passes, when needed, raises std::bad_alloc with dst unwritten.
+    // between the two passes (srcWidth x dstHeight), when needed, raises std::bad_alloc with dst
+    // unwritten when it cannot be had or is above the work ceiling.
     static int ResampleImage(unsigned char* dst, int dstWidth, int dstHeight, unsigned char* src,
                              int srcWidth, int srcHeight);
     // Resizes the first dstWidth columns of src from srcHeight to dstHeight rows by interpolation

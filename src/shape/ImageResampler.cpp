@@ -19,6 +19,7 @@
 
 #include "util/MathUtil.h"
 #include "util/SaturatingCast.h"
+#include "util/WorkCeiling.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -443,8 +444,11 @@ ImageEffectUtil::ResampleStatus ImageEffectUtil::TryResampleImage(unsigned char*
     if (dstWidth == srcWidth)
         return HeightPass(dst, srcWidth, dstHeight, src, srcHeight) ? Status::Done
                                                                     : Status::OutOfMemory;
-    // Not caught, as documented: nothing else is held at this point. Both factors are below
-    // 2^31, so the byte count fits a 64-bit size_t.
+    // Not caught, as documented: nothing else is held at this point. A temporary above the work
+    // ceiling is refused the same way, before it is allocated. Both factors are below 2^31, so
+    // the byte count fits a 64-bit size_t.
+    if (!Quor::Util::FitsWorkCeiling(srcWidth, dstHeight))
+        throw std::bad_alloc();
     const size_t temporaryBytes = static_cast<size_t>(dstHeight) * RowBytes(srcWidth);
     std::unique_ptr<Byte[]> temporary(new Byte[temporaryBytes]);
     if (!HeightPass(temporary.get(), srcWidth, dstHeight, src, srcHeight))

@@ -75,13 +75,20 @@ struct Layer {
     int marginY = 0;
 };
 
+// The words of a layer of (innerWidth + 2 marginX) x (innerHeight + 2 marginY); throws
+// std::bad_alloc when a side is negative or the count is above the work ceiling.
+std::size_t CheckLayerSize(int innerWidth, int innerHeight, int marginX, int marginY) {
+    return CheckedPixelCount(innerWidth + 2 * static_cast<std::int64_t>(marginX),
+                             innerHeight + 2 * static_cast<std::int64_t>(marginY));
+}
+
 // A layer of (innerWidth + 2 marginX) x (innerHeight + 2 marginY) words, zero-filled; the sizes
-// then fit an int. Throws std::bad_alloc when the count is above INT32_MAX.
+// then fit an int. Throws std::bad_alloc as CheckLayerSize does.
 Layer NewLayer(int innerWidth, int innerHeight, int marginX, int marginY) {
     const std::int64_t w = innerWidth + 2 * static_cast<std::int64_t>(marginX);
     const std::int64_t h = innerHeight + 2 * static_cast<std::int64_t>(marginY);
     Layer layer;
-    layer.words = NewPixelBuffer(w, h);
+    layer.words = PixelBuffer(CheckLayerSize(innerWidth, innerHeight, marginX, marginY), 0u);
     layer.width = static_cast<int>(w);
     layer.height = static_cast<int>(h);
     layer.marginX = marginX;
@@ -114,6 +121,10 @@ bool ShadowOnScaledGrid(const Image& image, const Shadow& shadow,
     const int by = MathUtil::Ceil(shadow.blurRadius * fy);
     if (m < 0 || bx < 0 || by < 0)
         return false;
+    // The full layer is the largest buffer: checked against the work ceiling, with the grid's,
+    // before the grid is built and blurred.
+    CheckLayerSize(image.width, image.height, bx, by);
+    CheckLayerSize(sw, sh, m, m);
 
     Layer grid;
     {
@@ -187,7 +198,7 @@ EffectOffset ImageEffect::InnerShadow(std::vector<unsigned int>& pixels, unsigne
     const EffectOffset none{0, 0};
     if (width == 0 || height == 0 || !HoldsImage(pixels, width, height))
         return none;
-    // The image is read through int sizes: above INT32_MAX words this throws.
+    // The image is read through int sizes: above the work ceiling this throws.
     const std::size_t count = CheckedPixelCount(width, height);
     const Image image{pixels.data(), static_cast<int>(width), static_cast<int>(height)};
 

@@ -279,6 +279,41 @@ void BlurOnGrid(PixelBuffer& output, int outWidth, int outHeight, const BlurGrid
     EnlargeFromGrid(reduced, sw, sh, output, ow, oh, shadow.rgb);
 }
 
+// Throws std::bad_alloc unless a plane of `rows` rows of `width` bytes (NewPlane) fits the work
+// ceiling. Both are at least 0 where it is called.
+void CheckPlane(std::int64_t width, std::int64_t rows) {
+    CheckedPixelCount((width + 3) / 4, rows);
+}
+
+// Every buffer the shadow will allocate, checked against the work ceiling before the first one
+// is: the output, the resized copy and its planes (width x height source, resized to iw x ih), the
+// blur grid and the planes that carry the alpha between it and the output. A plane mixing a grid
+// side with an output side can outgrow both (a grid much wider and an output much taller), so
+// each is checked on its own. Throws std::bad_alloc, a side being negative or a count too large.
+void CheckShadowBuffers(unsigned int width, const TransformedSize& size, bool direct, int iw,
+                        int ih, bool blur, const BlurGrid& grid) {
+    const std::int64_t ow = size.width, oh = size.height;
+    CheckedPixelCount(ow, oh);
+    if (!direct) {
+        CheckedPixelCount(iw, ih);
+        CheckPlane(width, ih); // ResizeTransposed: the height pass,
+        CheckPlane(ih, width); // its transpose,
+        CheckPlane(ih, iw);    // and the width pass
+    }
+    if (blur) {
+        const std::int64_t gw = grid.width, gh = grid.height;
+        CheckedPixelCount(gw, gh);
+        CheckPlane(ow, gh); // ShrinkToGrid
+        CheckPlane(gh, ow);
+        CheckPlane(gh, gw);
+        CheckPlane(gw, oh); // EnlargeFromGrid: the height pass, its transpose, the strips
+        CheckPlane(oh, gw);
+        const std::int64_t strip = std::min(static_cast<std::int64_t>(kStripRows), oh);
+        CheckPlane(strip, gw);
+        CheckPlane(strip, ow);
+    }
+}
+
 // Without a blur: every word takes the silhouette alpha of its source alpha and the colour.
 void PaintSilhouette(PixelBuffer& output, const ShadowColor& shadow) {
     for (unsigned int& word : output)
@@ -322,6 +357,7 @@ EffectOffset ImageEffect::OuterShadow(std::vector<unsigned int>& pixels, unsigne
         if (grid.width == 0 || grid.height == 0)
             return {0, 0};
     }
+    CheckShadowBuffers(width, size, direct, iw, ih, blur, grid);
 
     PixelBuffer output = NewPixelBuffer(size.width, size.height);
     const unsigned int ow = static_cast<unsigned int>(size.width);

@@ -31,7 +31,7 @@ using Quor::ImageEffect::Effector;
 using Quor::Util::Degree;
 using Quor::Util::SaturatingCast;
 
-// The refusals both reflections share.
+// The refusals both reflections share. An image above the work ceiling throws std::bad_alloc.
 bool Refuses(const std::vector<unsigned int>& pixels, unsigned int width, unsigned int height,
              float blurRadius, float startPos, float endPos,
              const std::pair<float, float>& pixelScale) {
@@ -39,7 +39,10 @@ bool Refuses(const std::vector<unsigned int>& pixels, unsigned int width, unsign
         return true;
     if (blurRadius * pixelScale.first < 0.0f || blurRadius * pixelScale.second < 0.0f)
         return true;
-    return width == 0 || height == 0 || !HoldsImage(pixels, width, height);
+    if (width == 0 || height == 0 || !HoldsImage(pixels, width, height))
+        return true;
+    CheckedPixelCount(width, height);
+    return false;
 }
 
 // An opacity as a ramp value: clamped to [0, 1] first (NaN counts as 0), then times 255 in single
@@ -77,7 +80,7 @@ void Fade(unsigned int* pixels, unsigned int width, unsigned int height, const F
     const int y0 = SaturatingCast<int>(start * alongY + halfH);
     const int x1 = SaturatingCast<int>(alongX * end + halfW);
     const int y1 = SaturatingCast<int>(end * alongY + halfH);
-    // The callers' buffers hold width x height <= INT32_MAX words, so both sizes fit an int.
+    // The buffers hold width x height words, within the work ceiling: both sizes fit an int.
     Effector::AddGradientAlpha(pixels, static_cast<int>(width), static_cast<int>(height), x0, y0,
                                x1, y1, alpha0, alpha1);
 }

@@ -75,7 +75,7 @@ EffectOffset ImageEffect::SoftEdge(std::vector<unsigned int>& pixels, unsigned i
     const EffectOffset none{0, 0};
     if (radius <= 0.0f || width == 0 || height == 0 || !HoldsImage(pixels, width, height))
         return none;
-    // Every buffer below is at most this large; above INT32_MAX words this throws, and the sizes
+    // Every buffer below is at most this large; above the work ceiling this throws, and the sizes
     // then fit the kernels' int parameters.
     CheckedPixelCount(width, height);
     const int w = static_cast<int>(width), h = static_cast<int>(height);

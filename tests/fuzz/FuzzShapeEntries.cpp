@@ -1,12 +1,13 @@
 // The flat shape-effect functions: any image and destination sizes (negative, zero, overflowing),
 // null buffers, the source as its own destination, any radii, angles, distances, factors, skews,
-// fade parameters, kinds and anchors, and any pixel scale.
+// fade parameters, kinds and anchors, and any pixel scale. Nothing is skipped as too costly: the
+// work ceiling bounds every buffer, and the run's memory and time limits (CMakeLists.txt) catch a
+// call that still asks for too much.
 #include "FuzzInput.h"
 
 #include "jni/ImageEffects.h"
+#include "util/WorkCeiling.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 #include <new>
 
@@ -25,36 +26,30 @@ struct Arguments {
     QuorFuzz::FuzzInput& in;
 };
 
-// The work of an effect grows with its lengths times the pixel scale (margins, layers, blurs).
-// Past what an allocation can hold (here max_allocation_size_mb) the call fails fast, by
-// refusal or std::bad_alloc; just below it a call on a tiny image may take seconds, which a
-// fixed-length fuzz run cannot afford. Such inputs are skipped.
-bool Affordable(float reach, float pixelScaleX, float pixelScaleY) {
-    for (const float scale : {pixelScaleX, pixelScaleY}) {
-        const double scaled = std::fabs(static_cast<double>(reach) * scale);
-        if (scaled > 1024.0 && scaled < 16777216.0)
-            return false;
-    }
-    return true;
-}
-
-// Effect images of up to 2^18 words, or beyond what an allocation can hold.
-bool AffordableImage(long long width, long long height) {
-    if (width <= 0 || height <= 0)
-        return true;
-    const double words = static_cast<double>(width) * static_cast<double>(height);
-    return words <= 262144.0 || words > 16777216.0;
-}
-
+// A destination of more than INT32_MAX words, or a negative size, is refused.
 bool Refused(int width, int height) {
     return width < 0 || height < 0 ||
            static_cast<long long>(width) * height > std::numeric_limits<int>::max();
 }
 
+// A source or in-place image is refused above the work ceiling as well.
+bool RefusedInput(int width, int height) {
+    return Refused(width, height) ||
+           static_cast<long long>(width) * height > Quor::Util::s_MaxWorkWords;
+}
+
+// Words to hand a call for a width x height input: one word when the call refuses it (so that the
+// refusal reads nothing and is handed a real pointer), else as BufferWords.
+long long InputWords(int width, int height) {
+    if (width > 0 && height > 0 && RefusedInput(width, height))
+        return 1;
+    return QuorFuzz::BufferWords(width, height, true);
+}
+
 void FuzzInPlace(QuorFuzz::FuzzInput& in, int entry) {
     Arguments a(in);
     const int width = in.Size(32), height = in.Size(32);
-    const long long words = QuorFuzz::BufferWords(width, height, true);
+    const long long words = InputWords(width, height);
     if (words < 0)
         return;
     std::vector<unsigned int> pixels = in.Pixels(words);
@@ -66,21 +61,14 @@ void FuzzInPlace(QuorFuzz::FuzzInput& in, int entry) {
     try {
         if (entry == 0) {
             const float radius = a.Radius();
-            if (!Affordable(radius, scaleX, scaleY))
-                return;
             result = SoftEdge(p, width, height, radius, scaleX, scaleY);
         } else if (entry == 1) {
-            // The presets reach up to 10 pixels (band distances, blur radii).
-            if (!Affordable(10.0f, scaleX, scaleY))
-                return;
             result = Bevel2(p, width, height, in.Choice(7), scaleX, scaleY);
         } else {
             unsigned char c[4];
             for (auto& b : c)
                 b = in.Byte();
             const float blur = a.Radius(), direction = a.Angle(), distance = a.Distance();
-            if (!Affordable(std::max(std::fabs(blur), std::fabs(distance)), scaleX, scaleY))
-                return;
             result = InnerShadow(p, width, height, c[0], c[1], c[2], c[3], blur, direction,
                                  distance, scaleX, scaleY);
         }
@@ -88,7 +76,7 @@ void FuzzInPlace(QuorFuzz::FuzzInput& in, int entry) {
     } catch (const std::bad_alloc&) {
         threw = true;
     }
-    if (threw || Refused(width, height) || width == 0 || height == 0 || p == nullptr)
+    if (threw || RefusedInput(width, height) || width == 0 || height == 0 || p == nullptr)
         QuorFuzz::Require(pixels == before);
 }
 
@@ -96,7 +84,7 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
     Arguments a(in);
     const int rectWidth = in.Size(32), rectHeight = in.Size(32);
     const int rectX = in.Coordinate(), rectY = in.Coordinate();
-    const long long srcWords = QuorFuzz::BufferWords(rectWidth, rectHeight, true);
+    const long long srcWords = InputWords(rectWidth, rectHeight);
     if (srcWords < 0)
         return;
     std::vector<unsigned int> src = in.Pixels(srcWords);
@@ -133,22 +121,12 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
     try {
         if (entry == 3) {
             const float radius = a.Radius();
-            if (!Affordable(radius, scaleX, scaleY) ||
-                !AffordableImage(GetGlowWidth(0, 0, rectWidth, rectHeight, radius),
-                                 GetGlowHeight(0, 0, rectWidth, rectHeight, radius)))
-                return;
             offset = Glow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], radius, rectX, rectY,
                           rectWidth, rectHeight, scaleX, scaleY);
         } else if (entry == 4) {
             const float blur = a.Radius(), direction = a.Angle(), distance = a.Distance();
             const int align = in.Choice(9);
             const float fx = a.Factor(), fy = a.Factor(), kx = a.Skew(), ky = a.Skew();
-            if (!Affordable(std::max(std::fabs(blur), std::fabs(distance)), scaleX, scaleY) ||
-                !AffordableImage(GetOuterShadowWidth(rectWidth, rectHeight, fx, fy, kx, ky, blur,
-                                                     scaleX, scaleY),
-                                 GetOuterShadowHeight(rectWidth, rectHeight, fx, fy, kx, ky, blur,
-                                                      scaleX, scaleY)))
-                return;
             offset = OuterShadow(d, s, dstWidth, dstHeight, c[0], c[1], c[2], c[3], blur, direction,
                                  distance, align, fx, fy, kx, ky, in.Flag(), rectX, rectY,
                                  rectWidth, rectHeight, scaleX, scaleY);
@@ -159,12 +137,6 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
                         endPos = a.Fraction(), fade = a.Angle();
             const float fx = a.Factor(), fy = a.Factor(), kx = a.Skew(), ky = a.Skew();
             const bool reserved = in.Flag();
-            if (!Affordable(std::max(std::fabs(blur), std::fabs(distance)), scaleX, scaleY) ||
-                !AffordableImage(GetOuterShadowWidth(rectWidth, rectHeight, fx, fy, kx, ky, blur,
-                                                     scaleX, scaleY),
-                                 GetOuterShadowHeight(rectWidth, rectHeight, fx, fy, kx, ky, blur,
-                                                      scaleX, scaleY)))
-                return;
             if (entry == 5)
                 offset = Reflection(d, s, dstWidth, dstHeight, blur, direction, distance, align,
                                     startAlpha, startPos, endAlpha, endPos, fade, fx, fy, kx, ky,
@@ -181,7 +153,7 @@ void FuzzTwoBuffers(QuorFuzz::FuzzInput& in, int entry) {
     if (target != 0)
         QuorFuzz::Require(src == srcBefore);
     // Refused: nothing read or written, (0, 0) returned.
-    const bool refused = Refused(rectWidth, rectHeight) || Refused(dstWidth, dstHeight) ||
+    const bool refused = RefusedInput(rectWidth, rectHeight) || Refused(dstWidth, dstHeight) ||
                          (s == nullptr && rectWidth > 0 && rectHeight > 0);
     if (refused) {
         QuorFuzz::Require(offset.x == 0.0f && offset.y == 0.0f);

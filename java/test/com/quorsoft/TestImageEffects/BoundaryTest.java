@@ -667,6 +667,34 @@ public final class BoundaryTest {
         }
     }
 
+    // ---- The work ceiling ----
+
+    /**
+     * Slider values whose buffers would pass the work ceiling (2^27 words): each method refuses
+     * them with OutOfMemoryError before anything is written, and every array keeps its words.
+     */
+    private static void workCeiling() {
+        Object[][] cases = {
+            // method, option (kind), floats
+            {"Bevel", 6, f(800, 800)},
+            {"InnerShadow", 0, f(20, 45, 2, 800, 800)},
+            {"Glow", 0, f(16000, 1, 1)},
+            {"Glow", 0, f(4000, 2, 2)},
+            {"OuterShadow", 8, f(1.5f, 30, 4, 1, 1, 0, 0, 0, 1e6f)},
+            {"OuterShadow", 8, f(1.5f, 30, 4, 2000, 2000, 0, 0, 1, 1)},
+            {"Reflection", 7, f(1, 90, 3, 1, 0, 0.2f, 1e8f, 90, 1, 1, 0, 0, 1, 1)},
+        };
+        for (Object[] c : cases) {
+            Method m = method((String) c[0]);
+            float[] floats = (float[]) c[2];
+            String label = "work ceiling: " + m.name + " " + Arrays.toString(floats);
+            Arrays2 arrays = fixture(m);
+            Outcome outcome = attempt(m, arrays, W, H, floats, (Integer) c[1]);
+            check(outcome.thrown instanceof OutOfMemoryError, label + ": OutOfMemoryError");
+            check(arrays.unchanged(), label + ": arrays unchanged");
+        }
+    }
+
     // ---- Size queries ----
 
     private interface Query {
@@ -760,6 +788,7 @@ public final class BoundaryTest {
         rectangles();
         options();
         specialFloats();
+        workCeiling();
         sizeQueries();
         if (failures > 0) {
             System.out.println(failures + " check(s) failed");
