@@ -13,6 +13,7 @@ std::atomic<bool> g_armed{false};
 std::atomic<long> g_count{0};
 std::atomic<long> g_failAt{0};
 std::atomic<long long> g_outstanding{0};
+std::atomic<std::size_t> g_largest{0};
 
 constexpr unsigned char kCounted = 1;
 
@@ -21,6 +22,8 @@ constexpr unsigned char kCounted = 1;
 bool QuorHeap::OnAllocate(std::size_t size, unsigned char& tag) {
     if (!g_armed.load(std::memory_order_relaxed))
         return true;
+    if (size > g_largest.load(std::memory_order_relaxed))
+        g_largest = size;
     if (++g_count == g_failAt.load(std::memory_order_relaxed))
         return false;
     tag = kCounted;
@@ -39,6 +42,7 @@ void FailingAllocator::Arm(long failAt) {
     g_count = 0;
     g_failAt = failAt;
     g_outstanding = 0;
+    g_largest = 0;
     g_armed = true;
 }
 
@@ -49,6 +53,10 @@ long FailingAllocator::Disarm() {
 
 long long FailingAllocator::OutstandingBytes() {
     return g_outstanding.load();
+}
+
+std::size_t FailingAllocator::LargestRequest() {
+    return g_largest.load();
 }
 
 bool FailingAllocator::MallocIsCounted() {

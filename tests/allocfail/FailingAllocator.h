@@ -15,6 +15,8 @@ public:
     static long Disarm();
     // Bytes currently held by allocations made while armed (a leak check: 0 after a call).
     static long long OutstandingBytes();
+    // The largest single request seen while armed, in bytes (failed ones included).
+    static std::size_t LargestRequest();
     static bool MallocIsCounted();
 };
 

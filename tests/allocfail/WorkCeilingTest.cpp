@@ -3,21 +3,21 @@
 // huge one) are refused with std::bad_alloc before anything big is allocated, the caller's
 // pixels unchanged and nothing leaked; ordinary large work still runs.
 //
-// The proof that nothing big was asked for is this executable's own operator new, which notes the
-// largest request and the bytes held: a refused call may ask only for small blocks and must give
-// them all back. (A timed test would be flaky; the largest request is exact.)
+// The proof that nothing big was asked for is the replaced heap: while armed it notes the largest
+// request and the bytes held, so a refused call may ask only for small blocks and must give them
+// all back. (A timed test would be flaky; the largest request is exact.)
 
 #include "util/WorkCeiling.h"
+#include "FailingAllocator.h"
 #include "color/Color.h"
 #include "jni/ImageEffects.h"
 #include "jni/PixelWords.h"
 #include "shape/ImageEffect.h"
+#include "support/ImageWords.h"
 #include "support/VectorSnapshot.h"
 #include "util/Degree.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,65 +29,12 @@
 
 namespace {
 
-// ---- Heap watch ----
-
-std::size_t g_largestRequest = 0;
-long long g_heldBytes = 0;
-
-void* Allocate(std::size_t size) {
-    if (size > g_largestRequest)
-        g_largestRequest = size;
-    void* block = std::malloc(size != 0 ? size : 1);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    g_heldBytes += static_cast<long long>(malloc_usable_size(block));
-    return block;
-}
-
-void Release(void* block) noexcept {
-    if (block == nullptr)
-        return;
-    g_heldBytes -= static_cast<long long>(malloc_usable_size(block));
-    std::free(block);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* block) noexcept {
-    Release(block);
-}
-void operator delete[](void* block) noexcept {
-    Release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    Release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    Release(block);
-}
-
-namespace {
-
 using Quor::Shape::Render::Color;
 using Quor::Shape::Render::ImageEffect;
 using Quor::Shape::Render::RectAlignStyle;
 using Quor::Util::Degree;
+using QuorTest::FailingAllocator;
+using QuorTest::ShapeImage;
 using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 using Scale = std::pair<float, float>;
@@ -96,14 +43,6 @@ constexpr int64_t kDefaultCeiling = int64_t{1} << 27;
 // A refused call may hold a few small blocks (a Degree table, an exception object): far below
 // one row of any refused buffer.
 constexpr std::size_t kSmallRequest = 64 * 1024;
-
-Image ShapeImage(int width, int height) {
-    Image image(static_cast<std::size_t>(width) * height, 0x00123456u);
-    for (int y = height / 4; y < height - height / 4; ++y)
-        for (int x = width / 4; x < width - width / 4; ++x)
-            image[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | uint32_t(x * 9 + y);
-    return image;
-}
 
 const Color kShadow(200, 10, 20, 30);
 const Quor::Type::RectImpl<int> kRect{true, 0, 0, 16, 12};
@@ -195,11 +134,11 @@ TEST(WorkCeilingTest, HostileSliderValuesAreRefusedBeforeAnythingBigIsAllocated)
     for (const RefusedCase& c : cases) {
         Image pixels = ShapeImage(16, 12);
         const VectorSnapshot before(pixels);
-        const long long held = g_heldBytes;
-        g_largestRequest = 0;
+        FailingAllocator::Arm(0);
         EXPECT_THROW(c.call(pixels), std::bad_alloc) << c.name;
-        EXPECT_LE(g_largestRequest, kSmallRequest) << c.name;
-        EXPECT_EQ(g_heldBytes, held) << c.name << ": leaked";
+        FailingAllocator::Disarm();
+        EXPECT_LE(FailingAllocator::LargestRequest(), kSmallRequest) << c.name;
+        EXPECT_EQ(FailingAllocator::OutstandingBytes(), 0) << c.name << ": leaked";
         EXPECT_TRUE(before.Unchanged(pixels, 16, c.name));
     }
 }
@@ -212,15 +151,15 @@ TEST(WorkCeilingTest, OuterShadowChecksThePlanesBetweenItsGridAndItsOutput) {
     // 100050 x 4200 words: refused before the output is made.
     Image pixels = ShapeImage(4000, 4000);
     const uint32_t* data = pixels.data();
-    const long long held = g_heldBytes;
-    g_largestRequest = 0;
+    FailingAllocator::Arm(0);
     EXPECT_THROW(ImageEffect().OuterShadow(pixels, 4000, 4000, kShadow, 1, Degree(45.0f), 4,
                                            static_cast<RectAlignStyle>(0), 1, 1, Degree(0.0f),
                                            Degree(0.0f), false, {true, 0, 0, 4000, 4000},
                                            {0.01f, 100.0f}),
                  std::bad_alloc);
-    EXPECT_LE(g_largestRequest, kSmallRequest);
-    EXPECT_EQ(g_heldBytes, held);
+    FailingAllocator::Disarm();
+    EXPECT_LE(FailingAllocator::LargestRequest(), kSmallRequest);
+    EXPECT_EQ(FailingAllocator::OutstandingBytes(), 0);
     EXPECT_EQ(pixels.data(), data);
     EXPECT_EQ(pixels, ShapeImage(4000, 4000));
 }
