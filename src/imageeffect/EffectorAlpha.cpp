@@ -33,7 +33,7 @@ namespace {
 // ---- Linear alpha fade ----
 
 // The largest ramp table the finer resolutions may use; beyond it one entry per pixel is kept.
-constexpr double kMaxFineRampEntries = 65536.0;
+constexpr double s_MaxFineRampEntries = 65536.0;
 
 struct RampResolution {
     int perPixel;  // S: ramp entries per pixel of length
@@ -46,7 +46,7 @@ RampResolution ChooseRampResolution(float length) {
     const double rounded = static_cast<double>(length) + 0.5;
     for (int perPixel = 64; perPixel >= 2; perPixel /= 2) {
         const double count = rounded * perPixel;
-        if (count < kMaxFineRampEntries + 1.0)
+        if (count < s_MaxFineRampEntries + 1.0)
             return {perPixel, static_cast<int64_t>(count)};
     }
     // length <= |dx| + |dy| < 2^33, so this fits; length >= 1 makes it at least 1.

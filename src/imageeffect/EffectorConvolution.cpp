@@ -209,13 +209,13 @@ struct EdgePart {
 class BoxBlurWindow {
 public:
     BoxBlurWindow(std::int64_t width, std::int64_t height, std::int64_t radius)
-        : w_(width), h_(height), r_(radius), n_(width * height), table_(n_ + 1), hiQ_(width),
-          hiM_(width), loQ_(width), loM_(width) {
+        : m_w(width), m_h(height), m_r(radius), m_n(width * height), m_table(m_n + 1), m_hiQ(width),
+          m_hiM(width), m_loQ(width), m_loM(width) {
         // The edges of pixel (x, y) are y w + x + r + 1 and y w + x - r; their quotient by w is
         // y plus a per-column part.
-        for (std::int64_t x = 0; x < w_; ++x) {
-            FloorDivide(x + r_ + 1, w_, hiQ_[x], hiM_[x]);
-            FloorDivide(x - r_, w_, loQ_[x], loM_[x]);
+        for (std::int64_t x = 0; x < m_w; ++x) {
+            FloorDivide(x + m_r + 1, m_w, m_hiQ[x], m_hiM[x]);
+            FloorDivide(x - m_r, m_w, m_loQ[x], m_loM[x]);
         }
     }
 
@@ -223,21 +223,21 @@ public:
     // first k bytes.
     void Prepare(const Word* src, int shift) {
         std::uint64_t prefix = 0;
-        for (std::int64_t k = 0; k <= n_; ++k) {
-            table_[k] = prefix + (k >= w_ ? table_[k - w_] : 0);
-            if (k < n_)
+        for (std::int64_t k = 0; k <= m_n; ++k) {
+            m_table[k] = prefix + (k >= m_w ? m_table[k - m_w] : 0);
+            if (k < m_n)
                 prefix += ByteOf(src[k], shift);
         }
-        total_ = prefix;
+        m_total = prefix;
     }
 
     // The truncated mean of the prepared channel over the window of pixel (x, y).
     unsigned int Mean(std::int64_t x, std::int64_t y) const {
-        const EdgePart hi = Part(y + hiQ_[x], hiM_[x]);
-        const EdgePart lo = Part(y + loQ_[x], loM_[x]);
+        const EdgePart hi = Part(y + m_hiQ[x], m_hiM[x]);
+        const EdgePart lo = Part(y + m_loQ[x], m_loM[x]);
         const Wide above = hi.above - lo.above;
-        const Wide sum = Wide(hi.inside) - Wide(lo.inside) + above * Wide(total_);
-        const Wide count = Wide(hi.insideCount) - Wide(lo.insideCount) + above * Wide(n_);
+        const Wide sum = Wide(hi.inside) - Wide(lo.inside) + above * Wide(m_total);
+        const Wide count = Wide(hi.insideCount) - Wide(lo.insideCount) + above * Wide(m_n);
         if (sum <= INT64_MAX && count <= INT64_MAX) // the common case: a 64-bit division
             return static_cast<unsigned int>(static_cast<std::uint64_t>(sum) /
                                              static_cast<std::uint64_t>(count));
@@ -246,24 +246,24 @@ public:
 
 private:
     EdgePart Part(std::int64_t q, std::int64_t m) const {
-        const std::int64_t lowest = q - r_, highest = q + r_;
-        const std::int64_t last = m == 0 ? h_ : h_ - 1; // largest j with j w + m <= N
+        const std::int64_t lowest = q - m_r, highest = q + m_r;
+        const std::int64_t last = m == 0 ? m_h : m_h - 1; // largest j with j w + m <= N
         const std::int64_t a = std::max<std::int64_t>(lowest, 0);
         const std::int64_t b = std::min(highest, last);
         EdgePart part = {0, 0, std::max<std::int64_t>(0, highest - std::max(lowest, last + 1) + 1)};
         if (a <= b) {
-            part.inside = table_[b * w_ + m] - (a >= 1 ? table_[(a - 1) * w_ + m] : 0);
+            part.inside = m_table[b * m_w + m] - (a >= 1 ? m_table[(a - 1) * m_w + m] : 0);
             const std::int64_t terms = b - a + 1;
             part.insideCount =
-                static_cast<std::uint64_t>(Wide(terms) * m + Wide(w_) * (a + b) * terms / 2);
+                static_cast<std::uint64_t>(Wide(terms) * m + Wide(m_w) * (a + b) * terms / 2);
         }
         return part;
     }
 
-    std::int64_t w_, h_, r_, n_;
-    std::vector<std::uint64_t> table_;
-    std::vector<std::int64_t> hiQ_, hiM_, loQ_, loM_;
-    std::uint64_t total_ = 0;
+    std::int64_t m_w, m_h, m_r, m_n;
+    std::vector<std::uint64_t> m_table;
+    std::vector<std::int64_t> m_hiQ, m_hiM, m_loQ, m_loM;
+    std::uint64_t m_total = 0;
 };
 
 // Sliding per-byte sums of 2r + 1 words, clamped at the ends of a line of `length` words that
@@ -274,53 +274,53 @@ class ClampedBoxLine {
 public:
     ClampedBoxLine(const Word* src, std::size_t lines, std::size_t length, std::size_t step,
                    std::uint64_t radius)
-        : src_(src), lines_(lines), length_(length), step_(step), radius_(radius),
-          sums_(lines * 4, 0) {}
+        : m_src(src), m_lines(lines), m_length(length), m_step(step), m_radius(radius),
+          m_sums(lines * 4, 0) {}
 
     template <class Write> void Run(Write write) {
         // Window of position 0: r + 1 copies of the first word, then words 1 .. r (the last
         // word repeated beyond the end).
-        const std::uint64_t last = length_ - 1;
-        Add(0, radius_ + 1);
-        const std::uint64_t reach = std::min(radius_, last);
+        const std::uint64_t last = m_length - 1;
+        Add(0, m_radius + 1);
+        const std::uint64_t reach = std::min(m_radius, last);
         for (std::uint64_t k = 1; k <= reach; ++k)
             Add(k, 1);
-        if (radius_ > last)
-            Add(last, radius_ - last);
-        const std::uint64_t divisor = 2 * radius_ + 1;
-        for (std::uint64_t i = 0; i < length_; ++i) {
-            for (std::size_t l = 0; l < lines_; ++l) {
-                const std::uint64_t* s = &sums_[l * 4];
+        if (m_radius > last)
+            Add(last, m_radius - last);
+        const std::uint64_t divisor = 2 * m_radius + 1;
+        for (std::uint64_t i = 0; i < m_length; ++i) {
+            for (std::size_t l = 0; l < m_lines; ++l) {
+                const std::uint64_t* s = &m_sums[l * 4];
                 write(i, l,
                       static_cast<Word>(s[3] / divisor) << 24 |
                           static_cast<Word>(s[2] / divisor) << 16 |
                           static_cast<Word>(s[1] / divisor) << 8 |
                           static_cast<Word>(s[0] / divisor));
             }
-            if (i + 1 < length_)
-                Slide(std::min(i + radius_ + 1, last), i >= radius_ ? i - radius_ : 0);
+            if (i + 1 < m_length)
+                Slide(std::min(i + m_radius + 1, last), i >= m_radius ? i - m_radius : 0);
         }
     }
 
 private:
     void Add(std::uint64_t k, std::uint64_t times) {
-        const Word* line = src_ + k * step_;
-        for (std::size_t l = 0; l < lines_; ++l)
+        const Word* line = m_src + k * m_step;
+        for (std::size_t l = 0; l < m_lines; ++l)
             for (int b = 0; b < 4; ++b)
-                sums_[l * 4 + b] += times * ByteOf(line[l], 8 * b);
+                m_sums[l * 4 + b] += times * ByteOf(line[l], 8 * b);
     }
     void Slide(std::uint64_t entering, std::uint64_t leaving) {
-        const Word* in = src_ + entering * step_;
-        const Word* out = src_ + leaving * step_;
-        for (std::size_t l = 0; l < lines_; ++l)
+        const Word* in = m_src + entering * m_step;
+        const Word* out = m_src + leaving * m_step;
+        for (std::size_t l = 0; l < m_lines; ++l)
             for (int b = 0; b < 4; ++b)
-                sums_[l * 4 + b] += ByteOf(in[l], 8 * b) - std::uint64_t(ByteOf(out[l], 8 * b));
+                m_sums[l * 4 + b] += ByteOf(in[l], 8 * b) - std::uint64_t(ByteOf(out[l], 8 * b));
     }
 
-    const Word* src_;
-    std::size_t lines_, length_, step_;
-    std::uint64_t radius_;
-    std::vector<std::uint64_t> sums_;
+    const Word* m_src;
+    std::size_t m_lines, m_length, m_step;
+    std::uint64_t m_radius;
+    std::vector<std::uint64_t> m_sums;
 };
 
 // src itself, or a copy of it when the filter writes into the same buffer.

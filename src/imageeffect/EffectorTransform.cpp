@@ -118,20 +118,20 @@ Span Intersect(Span a, Span b) {
 }
 
 // Source columns are worked out for blocks of this many pixels at a time.
-constexpr unsigned int kBlock = 64;
+constexpr unsigned int s_Block = 64;
 
 // The columns (int)u(x0 + k) of one block, all inside the row: a fixed trip count without memory
 // dependences, which compiles to vector code. x0 + k is below 2^32, so the double sum is exact and
 // equals (double)(x0 + k).
 inline void BlockColumns(int* columns, const RowAxis& u, unsigned int x0, const double* offsets) {
     const double base = static_cast<double>(x0);
-    for (unsigned int k = 0; k < kBlock; ++k)
+    for (unsigned int k = 0; k < s_Block; ++k)
         columns[k] = static_cast<int>(u.At(base + offsets[k]));
 }
 
 inline bool Consecutive(const int* columns) {
     int mismatches = 0;
-    for (unsigned int k = 0; k < kBlock; ++k)
+    for (unsigned int k = 0; k < s_Block; ++k)
         mismatches += columns[k] != columns[0] + static_cast<int>(k);
     return mismatches == 0;
 }
@@ -157,18 +157,18 @@ void CopyRowRun(unsigned int* out, const unsigned int* row, const RowAxis& u, Sp
         }
         return;
     }
-    double offsets[kBlock];
-    for (unsigned int k = 0; k < kBlock; ++k)
+    double offsets[s_Block];
+    for (unsigned int k = 0; k < s_Block; ++k)
         offsets[k] = static_cast<double>(k);
-    int columns[kBlock];
+    int columns[s_Block];
     unsigned int x0 = run.begin;
-    for (; run.end - x0 >= kBlock; x0 += kBlock) {
+    for (; run.end - x0 >= s_Block; x0 += s_Block) {
         BlockColumns(columns, u, x0, offsets);
         unsigned int* block = out + x0;
         if (Consecutive(columns)) {
-            std::copy(row + columns[0], row + columns[0] + kBlock, block);
+            std::copy(row + columns[0], row + columns[0] + s_Block, block);
         } else {
-            for (unsigned int k = 0; k < kBlock; ++k)
+            for (unsigned int k = 0; k < s_Block; ++k)
                 block[k] = row[columns[k]];
         }
     }

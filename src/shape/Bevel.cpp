@@ -47,44 +47,44 @@ template <std::size_t N> constexpr BandList Bands(float blurRadius, const BevelB
     return {blurRadius, bands, N};
 }
 
-constexpr bool kWhite = true;
-constexpr bool kBlack = false;
-constexpr bool kShifted = true;
+constexpr bool s_White = true;
+constexpr bool s_Black = false;
+constexpr bool s_Shifted = true;
 
 // direction, colour, alpha, distance (the shifted flag only where set)
-constexpr BevelBand kRoundBands[] = {
-    {225.0f, kWhite, 255, 5.0f, false},
-    {45.0f, kBlack, 255, 5.0f, false},
+constexpr BevelBand s_RoundBands[] = {
+    {225.0f, s_White, 255, 5.0f, false},
+    {45.0f, s_Black, 255, 5.0f, false},
 };
-constexpr BevelBand kAngledBands[] = {
-    {225.0f, kBlack, 50, 5.0f, false},
-    {225.0f, kWhite, 100, 5.0f, kShifted},
-    {45.0f, kWhite, 100, 10.0f, false},
-    {45.0f, kBlack, 200, 10.0f, false},
+constexpr BevelBand s_AngledBands[] = {
+    {225.0f, s_Black, 50, 5.0f, false},
+    {225.0f, s_White, 100, 5.0f, s_Shifted},
+    {45.0f, s_White, 100, 10.0f, false},
+    {45.0f, s_Black, 200, 10.0f, false},
 };
-constexpr BevelBand kAngularBands[] = {
-    {180.0f, kBlack, 50, 8.0f, false}, {250.0f, kWhite, 40, 8.0f, false},
-    {0.0f, kBlack, 70, 8.0f, false},   {90.0f, kBlack, 70, 8.0f, false},
-    {255.0f, kWhite, 80, 8.0f, false}, {135.0f, kBlack, 40, 8.0f, false},
-    {45.0f, kBlack, 40, 8.0f, false},  {295.0f, kBlack, 20, 8.0f, false},
+constexpr BevelBand s_AngularBands[] = {
+    {180.0f, s_Black, 50, 8.0f, false}, {250.0f, s_White, 40, 8.0f, false},
+    {0.0f, s_Black, 70, 8.0f, false},   {90.0f, s_Black, 70, 8.0f, false},
+    {255.0f, s_White, 80, 8.0f, false}, {135.0f, s_Black, 40, 8.0f, false},
+    {45.0f, s_Black, 40, 8.0f, false},  {295.0f, s_Black, 20, 8.0f, false},
 };
-constexpr BevelBand kSoftConcaveInnerBands[] = {
-    {225.0f, kBlack, 100, 10.0f, false},
-    {45.0f, kWhite, 170, 10.0f, false},
-    {0.0f, kBlack, 70, 10.0f, false},
+constexpr BevelBand s_SoftConcaveInnerBands[] = {
+    {225.0f, s_Black, 100, 10.0f, false},
+    {45.0f, s_White, 170, 10.0f, false},
+    {0.0f, s_Black, 70, 10.0f, false},
 };
-constexpr BevelBand kSoftConcaveOuterBands[] = {
-    {225.0f, kBlack, 80, 5.0f, false},
-    {45.0f, kBlack, 150, 5.0f, false},
+constexpr BevelBand s_SoftConcaveOuterBands[] = {
+    {225.0f, s_Black, 80, 5.0f, false},
+    {45.0f, s_Black, 150, 5.0f, false},
 };
-constexpr BevelBand kGentleGradientInnerBands[] = {
-    {225.0f, kBlack, 255, 5.0f, false},
-    {45.0f, kWhite, 200, 5.0f, false},
-    {0.0f, kBlack, 100, 5.0f, false},
+constexpr BevelBand s_GentleGradientInnerBands[] = {
+    {225.0f, s_Black, 255, 5.0f, false},
+    {45.0f, s_White, 200, 5.0f, false},
+    {0.0f, s_Black, 100, 5.0f, false},
 };
-constexpr BevelBand kGentleGradientOuterBands[] = {
-    {225.0f, kBlack, 200, 5.0f, false},
-    {45.0f, kBlack, 255, 5.0f, false},
+constexpr BevelBand s_GentleGradientOuterBands[] = {
+    {225.0f, s_Black, 200, 5.0f, false},
+    {45.0f, s_Black, 255, 5.0f, false},
 };
 
 // Where the inner copy of an inner preset lies in the image.
@@ -213,35 +213,35 @@ EffectOffset ImageEffect::Bevel(std::vector<unsigned int>& pixels, unsigned int 
 EffectOffset ImageEffect::BevelRound(std::vector<unsigned int>& pixels, unsigned int width,
                                      unsigned int height,
                                      const std::pair<float, float>& pixelScale) const {
-    return RunSimplePreset(pixels, width, height, pixelScale, Bands(8.0f, kRoundBands));
+    return RunSimplePreset(pixels, width, height, pixelScale, Bands(8.0f, s_RoundBands));
 }
 
 EffectOffset ImageEffect::BevelAngled(std::vector<unsigned int>& pixels, unsigned int width,
                                       unsigned int height,
                                       const std::pair<float, float>& pixelScale) const {
-    return RunSimplePreset(pixels, width, height, pixelScale, Bands(4.0f, kAngledBands));
+    return RunSimplePreset(pixels, width, height, pixelScale, Bands(4.0f, s_AngledBands));
 }
 
 EffectOffset ImageEffect::BevelAngular(std::vector<unsigned int>& pixels, unsigned int width,
                                        unsigned int height,
                                        const std::pair<float, float>& pixelScale) const {
-    return RunSimplePreset(pixels, width, height, pixelScale, Bands(2.0f, kAngularBands));
+    return RunSimplePreset(pixels, width, height, pixelScale, Bands(2.0f, s_AngularBands));
 }
 
 EffectOffset ImageEffect::BevelSoftConcave(std::vector<unsigned int>& pixels, unsigned int width,
                                            unsigned int height,
                                            const std::pair<float, float>& pixelScale) const {
     return RunInnerPreset(pixels, width, height, pixelScale, SoftConcavePlacement(width, height),
-                          Bands(10.0f, kSoftConcaveInnerBands),
-                          Bands(2.0f, kSoftConcaveOuterBands));
+                          Bands(10.0f, s_SoftConcaveInnerBands),
+                          Bands(2.0f, s_SoftConcaveOuterBands));
 }
 
 EffectOffset ImageEffect::BevelGentleGradient(std::vector<unsigned int>& pixels, unsigned int width,
                                               unsigned int height,
                                               const std::pair<float, float>& pixelScale) const {
     return RunInnerPreset(pixels, width, height, pixelScale, GentleGradientPlacement(width, height),
-                          Bands(4.0f, kGentleGradientInnerBands),
-                          Bands(2.0f, kGentleGradientOuterBands));
+                          Bands(4.0f, s_GentleGradientInnerBands),
+                          Bands(2.0f, s_GentleGradientOuterBands));
 }
 
 } // namespace Render

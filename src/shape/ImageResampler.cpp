@@ -40,10 +40,10 @@ using Status = ImageEffectUtil::ResampleStatus;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
 
-constexpr size_t kBytesPerPixel = 4;
+constexpr size_t s_BytesPerPixel = 4;
 
 size_t RowBytes(int width) {
-    return kBytesPerPixel * static_cast<size_t>(width);
+    return s_BytesPerPixel * static_cast<size_t>(width);
 }
 
 // ---- Chunks ----
@@ -51,7 +51,7 @@ size_t RowBytes(int width) {
 // pixel) copied into local arrays: fixed trip counts without aliasing, which compilers turn into
 // vector code for any CPU.
 
-constexpr size_t kChunkBytes = 16;
+constexpr size_t s_ChunkBytes = 16;
 
 // ---- Box shrink ----
 
@@ -64,8 +64,8 @@ constexpr size_t kChunkBytes = 16;
 //   whole; otherwise sum / count <= k - 1 / count below the next integer k <= 255, and a relative
 //   rounding error of at most 2^-24 cannot reach k while k x count < 2^24.
 // Larger boxes divide in 64 bits.
-constexpr int kMaxSmallCount = 16;
-constexpr int kMaxFloatCount = 65536;
+constexpr int s_MaxSmallCount = 16;
+constexpr int s_MaxFloatCount = 65536;
 
 enum class BoxKind { Empty, Copy, Small, Float, Divide };
 
@@ -82,9 +82,9 @@ BoxSpan MakeBoxSpan(int start, int end) {
         return {start, 0, 0, BoxKind::Empty};
     if (count == 1)
         return {start, 1, 0, BoxKind::Copy};
-    if (count <= kMaxSmallCount)
+    if (count <= s_MaxSmallCount)
         return {start, count, (1u << 16) / static_cast<uint32_t>(count) + 1, BoxKind::Small};
-    if (count <= kMaxFloatCount)
+    if (count <= s_MaxFloatCount)
         return {start, count, 0, BoxKind::Float};
     return {start, count, 0, BoxKind::Divide};
 }
@@ -129,38 +129,38 @@ bool ShrinkWidthBox(Byte* dst, int dstWidth, int rows, const Byte* src, int srcW
         const Byte* in = src + static_cast<size_t>(y) * RowBytes(srcWidth);
         Byte* out = dst + static_cast<size_t>(y) * RowBytes(dstWidth);
         for (const BoxSpan& span : spans) {
-            const Byte* p = in + kBytesPerPixel * static_cast<size_t>(span.start);
+            const Byte* p = in + s_BytesPerPixel * static_cast<size_t>(span.start);
             switch (span.kind) {
             case BoxKind::Empty:
-                std::memset(out, 0, kBytesPerPixel);
+                std::memset(out, 0, s_BytesPerPixel);
                 break;
             case BoxKind::Copy:
-                std::memcpy(out, p, kBytesPerPixel);
+                std::memcpy(out, p, s_BytesPerPixel);
                 break;
             case BoxKind::Small:
             case BoxKind::Float: {
                 // Four named sums stay in registers.
                 uint32_t blue = 0, green = 0, red = 0, alpha = 0;
-                for (int n = 0; n < span.count; ++n, p += kBytesPerPixel) {
+                for (int n = 0; n < span.count; ++n, p += s_BytesPerPixel) {
                     blue += p[0];
                     green += p[1];
                     red += p[2];
                     alpha += p[3];
                 }
-                const uint32_t sums[kBytesPerPixel] = {blue, green, red, alpha};
-                BoxMeans<kBytesPerPixel>(out, sums, span);
+                const uint32_t sums[s_BytesPerPixel] = {blue, green, red, alpha};
+                BoxMeans<s_BytesPerPixel>(out, sums, span);
                 break;
             }
             case BoxKind::Divide:
                 for (int c = 0; c < 4; ++c) {
                     uint64_t sum = 0;
                     for (int n = 0; n < span.count; ++n)
-                        sum += p[kBytesPerPixel * static_cast<size_t>(n) + c];
+                        sum += p[s_BytesPerPixel * static_cast<size_t>(n) + c];
                     out[c] = static_cast<Byte>(sum / static_cast<uint64_t>(span.count));
                 }
                 break;
             }
-            out += kBytesPerPixel;
+            out += s_BytesPerPixel;
         }
     }
     return true;
@@ -180,19 +180,19 @@ void ShrinkHeightRow(Byte* out, const Byte* first, size_t rowBytes, const BoxSpa
     const size_t count = static_cast<size_t>(span.count);
     size_t x = 0;
     if (span.kind != BoxKind::Divide) {
-        for (; x + kChunkBytes <= rowBytes; x += kChunkBytes) {
-            uint32_t sums[kChunkBytes];
-            Byte chunk[kChunkBytes];
-            std::memcpy(chunk, first + x, kChunkBytes);
-            for (size_t k = 0; k < kChunkBytes; ++k)
+        for (; x + s_ChunkBytes <= rowBytes; x += s_ChunkBytes) {
+            uint32_t sums[s_ChunkBytes];
+            Byte chunk[s_ChunkBytes];
+            std::memcpy(chunk, first + x, s_ChunkBytes);
+            for (size_t k = 0; k < s_ChunkBytes; ++k)
                 sums[k] = chunk[k];
             for (size_t n = 1; n < count; ++n) {
-                std::memcpy(chunk, first + x + n * rowBytes, kChunkBytes);
-                for (size_t k = 0; k < kChunkBytes; ++k)
+                std::memcpy(chunk, first + x + n * rowBytes, s_ChunkBytes);
+                for (size_t k = 0; k < s_ChunkBytes; ++k)
                     sums[k] += chunk[k];
             }
-            BoxMeans<kChunkBytes>(chunk, sums, span);
-            std::memcpy(out + x, chunk, kChunkBytes);
+            BoxMeans<s_ChunkBytes>(chunk, sums, span);
+            std::memcpy(out + x, chunk, s_ChunkBytes);
         }
     }
     for (; x < rowBytes; ++x) {
@@ -305,11 +305,11 @@ bool ResizeHeightLinear(Byte* dst, int dstWidth, int dstHeight, const Byte* src,
             const float wa = span.firstWeight;
             const float wb = span.secondWeight;
             size_t k = 0;
-            for (; k + kChunkBytes <= outBytes; k += kChunkBytes) {
-                if (SameBytes<kChunkBytes>(a + k, b + k))
-                    std::memcpy(out + k, a + k, kChunkBytes);
+            for (; k + s_ChunkBytes <= outBytes; k += s_ChunkBytes) {
+                if (SameBytes<s_ChunkBytes>(a + k, b + k))
+                    std::memcpy(out + k, a + k, s_ChunkBytes);
                 else
-                    InterpolateLanes<kChunkBytes>(out + k, a + k, b + k, wa, wb);
+                    InterpolateLanes<s_ChunkBytes>(out + k, a + k, b + k, wa, wb);
             }
             for (; k < outBytes; ++k)
                 out[k] = Interpolate(a[k], b[k], wa, wb);
@@ -360,45 +360,45 @@ bool ResizeWidthLinear(Byte* dst, int dstWidth, int rows, const Byte* src, int s
     }
     for (size_t i = 0; i < spans.size(); ++i) {
         const bool repeat = spans[i].first == spans[i].second;
-        for (size_t c = 0; c < kBytesPerPixel; ++c) {
-            firstWeights[kBytesPerPixel * i + c] = repeat ? 1.0f : spans[i].firstWeight;
-            secondWeights[kBytesPerPixel * i + c] = repeat ? 0.0f : spans[i].secondWeight;
+        for (size_t c = 0; c < s_BytesPerPixel; ++c) {
+            firstWeights[s_BytesPerPixel * i + c] = repeat ? 1.0f : spans[i].firstWeight;
+            secondWeights[s_BytesPerPixel * i + c] = repeat ? 0.0f : spans[i].secondWeight;
         }
     }
-    constexpr size_t kChunkPixels = kChunkBytes / kBytesPerPixel;
-    static_assert(kChunkPixels == 4, "a chunk gathers four pixels");
+    constexpr size_t s_ChunkPixels = s_ChunkBytes / s_BytesPerPixel;
+    static_assert(s_ChunkPixels == 4, "a chunk gathers four pixels");
     const size_t pixels = spans.size();
     for (int y = 0; y < rows; ++y) {
         const Byte* in = src + static_cast<size_t>(y) * RowBytes(srcWidth);
         Byte* out = dst + static_cast<size_t>(y) * RowBytes(dstWidth);
         size_t i = 0;
-        for (; i + kChunkPixels <= pixels; i += kChunkPixels) {
+        for (; i + s_ChunkPixels <= pixels; i += s_ChunkPixels) {
             const LinearSpan* span = &spans[i];
             // Built in registers from four word loads each, not through memory.
-            const WordVector a = {LoadPixel(in + kBytesPerPixel * span[0].first),
-                                  LoadPixel(in + kBytesPerPixel * span[1].first),
-                                  LoadPixel(in + kBytesPerPixel * span[2].first),
-                                  LoadPixel(in + kBytesPerPixel * span[3].first)};
-            const WordVector b = {LoadPixel(in + kBytesPerPixel * span[0].second),
-                                  LoadPixel(in + kBytesPerPixel * span[1].second),
-                                  LoadPixel(in + kBytesPerPixel * span[2].second),
-                                  LoadPixel(in + kBytesPerPixel * span[3].second)};
-            const size_t x = kBytesPerPixel * i;
-            Byte first[kChunkBytes], second[kChunkBytes];
-            std::memcpy(first, &a, kChunkBytes);
-            std::memcpy(second, &b, kChunkBytes);
-            if (SameBytes<kChunkBytes>(first, second))
-                std::memcpy(out + x, first, kChunkBytes);
+            const WordVector a = {LoadPixel(in + s_BytesPerPixel * span[0].first),
+                                  LoadPixel(in + s_BytesPerPixel * span[1].first),
+                                  LoadPixel(in + s_BytesPerPixel * span[2].first),
+                                  LoadPixel(in + s_BytesPerPixel * span[3].first)};
+            const WordVector b = {LoadPixel(in + s_BytesPerPixel * span[0].second),
+                                  LoadPixel(in + s_BytesPerPixel * span[1].second),
+                                  LoadPixel(in + s_BytesPerPixel * span[2].second),
+                                  LoadPixel(in + s_BytesPerPixel * span[3].second)};
+            const size_t x = s_BytesPerPixel * i;
+            Byte first[s_ChunkBytes], second[s_ChunkBytes];
+            std::memcpy(first, &a, s_ChunkBytes);
+            std::memcpy(second, &b, s_ChunkBytes);
+            if (SameBytes<s_ChunkBytes>(first, second))
+                std::memcpy(out + x, first, s_ChunkBytes);
             else
-                InterpolateWeighted<kChunkBytes>(out + x, first, second, &firstWeights[x],
-                                                 &secondWeights[x]);
+                InterpolateWeighted<s_ChunkBytes>(out + x, first, second, &firstWeights[x],
+                                                  &secondWeights[x]);
         }
         for (; i < pixels; ++i) {
             const LinearSpan& span = spans[i];
-            const Byte* a = in + kBytesPerPixel * static_cast<size_t>(span.first);
-            const Byte* b = in + kBytesPerPixel * static_cast<size_t>(span.second);
-            Byte* o = out + kBytesPerPixel * i;
-            for (size_t c = 0; c < kBytesPerPixel; ++c)
+            const Byte* a = in + s_BytesPerPixel * static_cast<size_t>(span.first);
+            const Byte* b = in + s_BytesPerPixel * static_cast<size_t>(span.second);
+            Byte* o = out + s_BytesPerPixel * i;
+            for (size_t c = 0; c < s_BytesPerPixel; ++c)
                 o[c] = span.first == span.second
                            ? a[c]
                            : Interpolate(a[c], b[c], span.firstWeight, span.secondWeight);
