@@ -5,9 +5,9 @@
 
 namespace QuorBench {
 
-const std::vector<double> kBlurSigmas = {1.5, 6.0, 24.0, 96.0};
-const std::vector<int> kEffectSizes = {1024, 2048};
-const std::vector<float> kEffectPixelScales = {1.0f, 2.0f};
+const std::vector<double> s_BlurSigmas = {1.5, 6.0, 24.0, 96.0};
+const std::vector<int> s_EffectSizes = {1024, 2048};
+const std::vector<float> s_EffectPixelScales = {1.0f, 2.0f};
 
 namespace {
 

@@ -114,9 +114,9 @@ void PrintFlatness(const KeepingReporter& r) {
 #ifdef QUOR_BENCH_OPENCV
 void PrintShadowChain(const KeepingReporter& r) {
     bool header = false;
-    for (float ps : kEffectPixelScales) {
-        const Result* ours = r.Find(EffectBenchName("OuterShadow", kBlurSize, ps));
-        const std::string base = EffectBenchName("cvShadow", kBlurSize, ps) + "/";
+    for (float ps : s_EffectPixelScales) {
+        const Result* ours = r.Find(EffectBenchName("OuterShadow", s_BlurSize, ps));
+        const std::string base = EffectBenchName("cvShadow", s_BlurSize, ps) + "/";
         const Result* warp4 = r.Find(base + "warpAffine8UC4");
         const Result* warp1 = r.Find(base + "warpAffine8UC1");
         const Result* down = r.Find(base + "resizeDown8UC1");
@@ -142,14 +142,14 @@ void PrintShadowChain(const KeepingReporter& r) {
 
 std::vector<PairRow> Pairs() {
     std::vector<PairRow> rows;
-    for (double sigma : kBlurSigmas) {
+    for (double sigma : s_BlurSigmas) {
         char label[64];
         std::snprintf(label, sizeof label, "Blur vs GaussianBlur 8UC4, sigma %g", sigma);
         const double atLeast = sigma == 1.5 ? 0.5 : sigma == 24.0 ? 5.0 : 0.0;
         rows.push_back({label, "Blur/" + SigmaName(sigma),
                         "cv::GaussianBlur/8UC4/" + SigmaName(sigma), atLeast, sigma >= 6.0});
     }
-    for (double sigma : kBlurSigmas) {
+    for (double sigma : s_BlurSigmas) {
         char label[64];
         std::snprintf(label, sizeof label, "BlurAlpha vs GaussianBlur 8UC1, sigma %g", sigma);
         rows.push_back({label, "BlurAlpha/" + SigmaName(sigma),
@@ -176,8 +176,8 @@ void PrintMemory(const KeepingReporter& r) {
         "\n| Shape effect | size | pixel scale | ms | Mpx/s | peak extra MiB | peak / output | "
         "target |\n|---|---:|---:|---:|---:|---:|---:|---|\n");
     for (const char* effect : effects)
-        for (int size : kEffectSizes)
-            for (float ps : kEffectPixelScales) {
+        for (int size : s_EffectSizes)
+            for (float ps : s_EffectPixelScales) {
                 const Result* result = r.Find(EffectBenchName(effect, size, ps));
                 if (!result)
                     continue;

@@ -29,18 +29,18 @@ void RegisterShapeEffectBenchmarks();
 void RegisterPeerBenchmarks(); // defined only when OpenCV is found
 
 // The sigmas of the blur benchmarks and the sizes and pixel scales of the shape effects.
-extern const std::vector<double> kBlurSigmas;
-extern const std::vector<int> kEffectSizes;
-extern const std::vector<float> kEffectPixelScales;
+extern const std::vector<double> s_BlurSigmas;
+extern const std::vector<int> s_EffectSizes;
+extern const std::vector<float> s_EffectPixelScales;
 // The typical shape-effect parameters: blur radius and distance in unscaled pixels.
-constexpr float kEffectBlurRadius = 20.0f;
-constexpr float kEffectDistance = 10.0f;
+constexpr float s_EffectBlurRadius = 20.0f;
+constexpr float s_EffectDistance = 10.0f;
 // The blur benchmarks' image side, and the transform's parameters.
-constexpr int kBlurSize = 2048;
-constexpr int kResampleSmall = 512;
-constexpr float kTransformScaleX = 0.8f;
-constexpr float kTransformScaleY = 1.2f;
-constexpr float kTransformSkew = 20.0f;
+constexpr int s_BlurSize = 2048;
+constexpr int s_ResampleSmall = 512;
+constexpr float s_TransformScaleX = 0.8f;
+constexpr float s_TransformScaleY = 1.2f;
+constexpr float s_TransformSkew = 20.0f;
 
 // Names shared by the benchmarks and the ratio table.
 std::string SigmaName(double sigma);

@@ -28,22 +28,22 @@ unsigned char* Bytes(Words& words) {
 template <class Blur> void RegisterBlur(const std::string& name, double sigma, Blur blur) {
     benchmark::RegisterBenchmark((name + "/" + SigmaName(sigma)).c_str(), [=](benchmark::State&
                                                                                   state) {
-        Words src = ShapeImage(kBlurSize);
+        Words src = ShapeImage(s_BlurSize);
         Words dst(src.size());
         const float r = RadiusForSigma(sigma);
-        const long long peak = MeasurePeak([&] { blur(dst.data(), src.data(), kBlurSize, r); });
+        const long long peak = MeasurePeak([&] { blur(dst.data(), src.data(), s_BlurSize, r); });
         for (auto _ : state) {
-            blur(dst.data(), src.data(), kBlurSize, r);
+            blur(dst.data(), src.data(), s_BlurSize, r);
             benchmark::DoNotOptimize(dst.data());
             benchmark::ClobberMemory();
         }
-        SetCounters(state, double(kBlurSize) * kBlurSize, peak,
+        SetCounters(state, double(s_BlurSize) * s_BlurSize, peak,
                     static_cast<long long>(dst.size() * 4));
     })->Unit(benchmark::kMillisecond);
 }
 
 void Resample(benchmark::State& state, int from, int to) {
-    Words src = from == kBlurSize ? ShapeImage(kBlurSize) : ShapeImage(from);
+    Words src = from == s_BlurSize ? ShapeImage(s_BlurSize) : ShapeImage(from);
     Words dst(static_cast<std::size_t>(to) * to);
     auto call = [&] { ImageEffectUtil::ResampleImage(Bytes(dst), to, to, Bytes(src), from, from); };
     const long long peak = MeasurePeak(call);
@@ -56,16 +56,17 @@ void Resample(benchmark::State& state, int from, int to) {
 }
 
 void Transform(benchmark::State& state) {
-    Words src = ShapeImage(kBlurSize);
-    const Quor::Type::RectImpl<float> bounds = Effector::GetBounds(
-        {true, 0.0f, 0.0f, float(kBlurSize), float(kBlurSize)}, kTransformScaleX, kTransformScaleY,
-        Degree(kTransformSkew), Degree(0.0f), {kBlurSize / 2.0f, kBlurSize / 2.0f});
+    Words src = ShapeImage(s_BlurSize);
+    const Quor::Type::RectImpl<float> bounds =
+        Effector::GetBounds({true, 0.0f, 0.0f, float(s_BlurSize), float(s_BlurSize)},
+                            s_TransformScaleX, s_TransformScaleY, Degree(s_TransformSkew),
+                            Degree(0.0f), {s_BlurSize / 2.0f, s_BlurSize / 2.0f});
     const unsigned w = static_cast<unsigned>(Quor::Util::MathUtil::Ceil(bounds.width));
     const unsigned h = static_cast<unsigned>(Quor::Util::MathUtil::Ceil(bounds.height));
     Words dst(static_cast<std::size_t>(w) * h);
     auto call = [&] {
-        Effector::Transform(dst.data(), w, h, src.data(), kBlurSize, kBlurSize, kTransformScaleX,
-                            kTransformScaleY, Degree(kTransformSkew), Degree(0.0f), 0x00FFFFFFu,
+        Effector::Transform(dst.data(), w, h, src.data(), s_BlurSize, s_BlurSize, s_TransformScaleX,
+                            s_TransformScaleY, Degree(s_TransformSkew), Degree(0.0f), 0x00FFFFFFu,
                             false);
     };
     const long long peak = MeasurePeak(call);
@@ -80,7 +81,7 @@ void Transform(benchmark::State& state) {
 } // namespace
 
 void RegisterKernelBenchmarks() {
-    for (double sigma : kBlurSigmas) {
+    for (double sigma : s_BlurSigmas) {
         RegisterBlur("Blur", sigma, [](unsigned* dst, unsigned* src, int size, float r) {
             Effector::Blur(dst, src, size, size, r, r);
         });
@@ -89,10 +90,10 @@ void RegisterKernelBenchmarks() {
         });
     }
     benchmark::RegisterBenchmark("ResampleImage/2048to512", [](benchmark::State& s) {
-        Resample(s, kBlurSize, kResampleSmall);
+        Resample(s, s_BlurSize, s_ResampleSmall);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ResampleImage/512to2048", [](benchmark::State& s) {
-        Resample(s, kResampleSmall, kBlurSize);
+        Resample(s, s_ResampleSmall, s_BlurSize);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Transform/0.8x1.2skew20", Transform)
         ->Unit(benchmark::kMillisecond);

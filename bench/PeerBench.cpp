@@ -43,10 +43,10 @@ void Register(const std::string& name, std::function<void(benchmark::State&)> bo
     benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMillisecond);
 }
 
-// Skew by kTransformSkew along x, then scale, about the centres of source and destination.
+// Skew by s_TransformSkew along x, then scale, about the centres of source and destination.
 cv::Mat TransformMatrix(int srcSize, cv::Size dstSize) {
-    const double t = std::tan(kTransformSkew * CV_PI / 180.0);
-    const double a = kTransformScaleX, d = kTransformScaleY, b = kTransformScaleX * t;
+    const double t = std::tan(s_TransformSkew * CV_PI / 180.0);
+    const double a = s_TransformScaleX, d = s_TransformScaleY, b = s_TransformScaleX * t;
     const double c = srcSize / 2.0;
     cv::Mat m = (cv::Mat_<double>(2, 3) << a, b, dstSize.width / 2.0 - (a * c + b * c), 0, d,
                  dstSize.height / 2.0 - d * c);
@@ -54,15 +54,15 @@ cv::Mat TransformMatrix(int srcSize, cv::Size dstSize) {
 }
 
 void RegisterShadowChain(float ps) {
-    const int size = kBlurSize;
-    const int w = GetOuterShadowWidth(size, size, 1, 1, 0, 0, kEffectBlurRadius, ps, ps);
-    const int h = GetOuterShadowHeight(size, size, 1, 1, 0, 0, kEffectBlurRadius, ps, ps);
+    const int size = s_BlurSize;
+    const int w = GetOuterShadowWidth(size, size, 1, 1, 0, 0, s_EffectBlurRadius, ps, ps);
+    const int h = GetOuterShadowHeight(size, size, 1, 1, 0, 0, s_EffectBlurRadius, ps, ps);
     // The blur grid of the outer shadow: reduced by the pixel scale above 1 (the unscaled
     // radius), else a quarter-size copy blurred with a quarter of the scaled radius.
     const bool reduced = ps > 1.0f;
     const int gw = static_cast<int>(std::ceil(reduced ? w / ps : w * 0.25f));
     const int gh = static_cast<int>(std::ceil(reduced ? h / ps : h * 0.25f));
-    const float radius = reduced ? kEffectBlurRadius : kEffectBlurRadius * ps * 0.25f;
+    const float radius = reduced ? s_EffectBlurRadius : s_EffectBlurRadius * ps * 0.25f;
     const double sigma = radius * 4.0 / 7.519884823893001;
     const std::string base = EffectBenchName("cvShadow", size, ps);
     const cv::Mat shift =
@@ -103,45 +103,46 @@ void RegisterShadowChain(float ps) {
 
 void RegisterPeerBenchmarks() {
     cv::setNumThreads(1);
-    for (double sigma : kBlurSigmas) {
+    for (double sigma : s_BlurSigmas) {
         Register("cv::GaussianBlur/8UC4/" + SigmaName(sigma), [=](benchmark::State& s) {
-            const cv::Mat src = WrapShape(kBlurSize);
+            const cv::Mat src = WrapShape(s_BlurSize);
             cv::Mat dst;
-            Run(s, double(kBlurSize) * kBlurSize,
+            Run(s, double(s_BlurSize) * s_BlurSize,
                 [&] { cv::GaussianBlur(src, dst, cv::Size(0, 0), sigma, sigma); });
         });
         Register("cv::GaussianBlur/8UC1/" + SigmaName(sigma), [=](benchmark::State& s) {
-            const cv::Mat src = AlphaOf(WrapShape(kBlurSize));
+            const cv::Mat src = AlphaOf(WrapShape(s_BlurSize));
             cv::Mat dst;
-            Run(s, double(kBlurSize) * kBlurSize,
+            Run(s, double(s_BlurSize) * s_BlurSize,
                 [&] { cv::GaussianBlur(src, dst, cv::Size(0, 0), sigma, sigma); });
         });
     }
     Register("cv::resize/INTER_AREA/2048to512", [](benchmark::State& s) {
-        const cv::Mat src = WrapShape(kBlurSize);
+        const cv::Mat src = WrapShape(s_BlurSize);
         cv::Mat dst;
-        Run(s, double(kResampleSmall) * kResampleSmall, [&] {
-            cv::resize(src, dst, cv::Size(kResampleSmall, kResampleSmall), 0, 0, cv::INTER_AREA);
+        Run(s, double(s_ResampleSmall) * s_ResampleSmall, [&] {
+            cv::resize(src, dst, cv::Size(s_ResampleSmall, s_ResampleSmall), 0, 0, cv::INTER_AREA);
         });
     });
     Register("cv::resize/INTER_LINEAR/512to2048", [](benchmark::State& s) {
-        const cv::Mat src = WrapShape(kResampleSmall);
+        const cv::Mat src = WrapShape(s_ResampleSmall);
         cv::Mat dst;
-        Run(s, double(kBlurSize) * kBlurSize,
-            [&] { cv::resize(src, dst, cv::Size(kBlurSize, kBlurSize), 0, 0, cv::INTER_LINEAR); });
+        Run(s, double(s_BlurSize) * s_BlurSize, [&] {
+            cv::resize(src, dst, cv::Size(s_BlurSize, s_BlurSize), 0, 0, cv::INTER_LINEAR);
+        });
     });
     Register("cv::warpAffine/INTER_LINEAR/0.8x1.2skew20", [](benchmark::State& s) {
-        const cv::Mat src = WrapShape(kBlurSize);
+        const cv::Mat src = WrapShape(s_BlurSize);
         // The destination size of the library's transform for the same parameters.
-        const double t = std::tan(kTransformSkew * CV_PI / 180.0);
-        const cv::Size size(static_cast<int>(std::ceil(kTransformScaleX * kBlurSize * (1.0 + t))),
-                            static_cast<int>(std::ceil(kTransformScaleY * kBlurSize)));
-        const cv::Mat m = TransformMatrix(kBlurSize, size);
+        const double t = std::tan(s_TransformSkew * CV_PI / 180.0);
+        const cv::Size size(static_cast<int>(std::ceil(s_TransformScaleX * s_BlurSize * (1.0 + t))),
+                            static_cast<int>(std::ceil(s_TransformScaleY * s_BlurSize)));
+        const cv::Mat m = TransformMatrix(s_BlurSize, size);
         cv::Mat dst;
         Run(s, double(size.width) * size.height,
             [&] { cv::warpAffine(src, dst, m, size, cv::INTER_LINEAR); });
     });
-    for (float ps : kEffectPixelScales)
+    for (float ps : s_EffectPixelScales)
         RegisterShadowChain(ps);
 }
 

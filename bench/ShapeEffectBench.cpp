@@ -27,8 +27,8 @@ using Scale = std::pair<float, float>;
 using Effect = std::function<void(Words&, unsigned size, const Scale&)>;
 
 void RegisterEffect(const std::string& name, Effect effect) {
-    for (int size : kEffectSizes)
-        for (float ps : kEffectPixelScales)
+    for (int size : s_EffectSizes)
+        for (float ps : s_EffectPixelScales)
             benchmark::RegisterBenchmark(
                 EffectBenchName(name, size, ps).c_str(),
                 [=](benchmark::State& state) {
@@ -56,7 +56,7 @@ Quor::Type::RectImpl<int> ShapeRect(unsigned size) {
     return {true, 0, 0, static_cast<int>(size), static_cast<int>(size)};
 }
 
-const Color kShadowColor(160, 0, 0, 0);
+const Color s_ShadowColor(160, 0, 0, 0);
 
 // One call on a 16 x 12 shape, timed with its peak heap.
 void RegisterCeilingCall(const std::string& name, std::function<void(Words&)> call) {
@@ -99,10 +99,10 @@ void RegisterCeilingBenchmarks() {
 void RegisterShapeEffectBenchmarks() {
     RegisterCeilingBenchmarks();
     RegisterEffect("SoftEdge", [](Words& p, unsigned size, const Scale& s) {
-        ImageEffect().SoftEdge(p, size, size, kEffectBlurRadius, s);
+        ImageEffect().SoftEdge(p, size, size, s_EffectBlurRadius, s);
     });
     RegisterEffect("Glow", [](Words& p, unsigned size, const Scale& s) {
-        ImageEffect().Glow(p, size, size, Color(200, 255, 220, 0), kEffectBlurRadius,
+        ImageEffect().Glow(p, size, size, Color(200, 255, 220, 0), s_EffectBlurRadius,
                            ShapeRect(size), s);
     });
     for (int kind : {1, 2, 4, 5, 6})
@@ -111,24 +111,24 @@ void RegisterShapeEffectBenchmarks() {
                            ImageEffect().Bevel(p, size, size, kind, s);
                        });
     RegisterEffect("InnerShadow", [](Words& p, unsigned size, const Scale& s) {
-        ImageEffect().InnerShadow(p, size, size, kShadowColor, kEffectBlurRadius, Degree(45.0f),
-                                  kEffectDistance, s);
+        ImageEffect().InnerShadow(p, size, size, s_ShadowColor, s_EffectBlurRadius, Degree(45.0f),
+                                  s_EffectDistance, s);
     });
     RegisterEffect("OuterShadow", [](Words& p, unsigned size, const Scale& s) {
-        ImageEffect().OuterShadow(p, size, size, kShadowColor, kEffectBlurRadius, Degree(45.0f),
-                                  kEffectDistance, RectAlignStyle::Center, 1.0f, 1.0f, Degree(0.0f),
-                                  Degree(0.0f), false, ShapeRect(size), s);
+        ImageEffect().OuterShadow(p, size, size, s_ShadowColor, s_EffectBlurRadius, Degree(45.0f),
+                                  s_EffectDistance, RectAlignStyle::Center, 1.0f, 1.0f,
+                                  Degree(0.0f), Degree(0.0f), false, ShapeRect(size), s);
     });
     RegisterEffect("Reflection", [](Words& p, unsigned size, const Scale& s) {
-        ImageEffect().Reflection(p, size, size, kEffectBlurRadius, Degree(90.0f), kEffectDistance,
+        ImageEffect().Reflection(p, size, size, s_EffectBlurRadius, Degree(90.0f), s_EffectDistance,
                                  RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f, 0.5f, Degree(90.0f),
                                  1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false, ShapeRect(size), s);
     });
     RegisterEffect("ReflectionEx", [](Words& p, unsigned size, const Scale& s) {
-        ImageEffect().ReflectionEx(p, size, size, kEffectBlurRadius, Degree(90.0f), kEffectDistance,
-                                   RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f, 0.5f, Degree(90.0f),
-                                   1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false, ShapeRect(size),
-                                   s);
+        ImageEffect().ReflectionEx(p, size, size, s_EffectBlurRadius, Degree(90.0f),
+                                   s_EffectDistance, RectAlignStyle::Bottom, 0.5f, 0.0f, 0.0f, 0.5f,
+                                   Degree(90.0f), 1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false,
+                                   ShapeRect(size), s);
     });
 }
 

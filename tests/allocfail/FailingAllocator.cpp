@@ -15,7 +15,7 @@ std::atomic<long> g_failAt{0};
 std::atomic<long long> g_outstanding{0};
 std::atomic<std::size_t> g_largest{0};
 
-constexpr unsigned char kCounted = 1;
+constexpr unsigned char s_Counted = 1;
 
 } // namespace
 
@@ -26,13 +26,13 @@ bool QuorHeap::OnAllocate(std::size_t size, unsigned char& tag) {
         g_largest = size;
     if (++g_count == g_failAt.load(std::memory_order_relaxed))
         return false;
-    tag = kCounted;
+    tag = s_Counted;
     g_outstanding += static_cast<long long>(size);
     return true;
 }
 
 void QuorHeap::OnRelease(std::size_t size, unsigned char tag) {
-    if (tag == kCounted)
+    if (tag == s_Counted)
         g_outstanding -= static_cast<long long>(size);
 }
 

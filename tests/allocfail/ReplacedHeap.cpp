@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t kHeader = 32; // holds a Header and keeps the user pointer aligned to 16
+constexpr std::size_t s_Header = 32; // holds a Header and keeps the user pointer aligned to 16
 
 struct Header {
     void* raw;
@@ -18,7 +18,7 @@ void* RawAllocate(std::size_t size);
 void RawFree(void* p);
 
 Header* HeaderOf(void* p) {
-    return reinterpret_cast<Header*>(static_cast<char*>(p) - kHeader);
+    return reinterpret_cast<Header*>(static_cast<char*>(p) - s_Header);
 }
 
 // align is a power of two of at least 16.
@@ -26,14 +26,14 @@ void* AllocateAligned(std::size_t size, std::size_t align) {
     unsigned char tag = 0;
     if (!QuorHeap::OnAllocate(size, tag))
         return nullptr;
-    char* raw = size > static_cast<std::size_t>(-1) / 2 - align - kHeader
+    char* raw = size > static_cast<std::size_t>(-1) / 2 - align - s_Header
                     ? nullptr
-                    : static_cast<char*>(RawAllocate(size + align + kHeader));
+                    : static_cast<char*>(RawAllocate(size + align + s_Header));
     if (!raw) {
         QuorHeap::OnRelease(size, tag);
         return nullptr;
     }
-    const std::size_t start = reinterpret_cast<std::size_t>(raw) + kHeader;
+    const std::size_t start = reinterpret_cast<std::size_t>(raw) + s_Header;
     char* user = raw + ((start + align - 1) & ~(align - 1)) - reinterpret_cast<std::size_t>(raw);
     Header* h = HeaderOf(user);
     h->raw = raw;

@@ -16,15 +16,15 @@ namespace {
 
 using Words = std::vector<unsigned int>;
 
-constexpr int kW = 12, kH = 8;
-constexpr int kOut = 40 * 40; // larger than every output below
+constexpr int s_W = 12, s_H = 8;
+constexpr int s_Out = 40 * 40; // larger than every output below
 
 // An opaque block with a transparent border: every effect below changes or grows it.
 Words Shape() {
-    Words image(kW * kH, 0x00000000);
-    for (int y = 2; y < kH - 2; ++y)
-        for (int x = 2; x < kW - 2; ++x)
-            image[y * kW + x] = 0xFF3060C0;
+    Words image(s_W * s_H, 0x00000000);
+    for (int y = 2; y < s_H - 2; ++y)
+        for (int x = 2; x < s_W - 2; ++x)
+            image[y * s_W + x] = 0xFF3060C0;
     return image;
 }
 
@@ -34,30 +34,31 @@ Entries() {
     static const std::vector<
         std::pair<std::string, std::function<void(unsigned int*, unsigned int*)>>>
         all = {
-            {"SoftEdge", [](unsigned int* out, unsigned int*) { SoftEdge(out, kW, kH, 2, 1, 1); }},
-            {"Bevel2", [](unsigned int* out, unsigned int*) { Bevel2(out, kW, kH, 5, 1, 1); }},
+            {"SoftEdge",
+             [](unsigned int* out, unsigned int*) { SoftEdge(out, s_W, s_H, 2, 1, 1); }},
+            {"Bevel2", [](unsigned int* out, unsigned int*) { Bevel2(out, s_W, s_H, 5, 1, 1); }},
             {"InnerShadow",
              [](unsigned int* out, unsigned int*) {
-                 InnerShadow(out, kW, kH, 255, 0, 0, 0, 2, 45, 2, 1, 1);
+                 InnerShadow(out, s_W, s_H, 255, 0, 0, 0, 2, 45, 2, 1, 1);
              }},
             {"Glow",
              [](unsigned int* out, unsigned int* src) {
-                 Glow(out, src, kOut, 1, 255, 255, 0, 0, 3, 0, 0, kW, kH, 1, 1);
+                 Glow(out, src, s_Out, 1, 255, 255, 0, 0, 3, 0, 0, s_W, s_H, 1, 1);
              }},
             {"OuterShadow",
              [](unsigned int* out, unsigned int* src) {
-                 OuterShadow(out, src, kOut, 1, 128, 0, 0, 0, 2, 45, 3, 4, 0.5f, 0.8f, 10, 0, false,
-                             0, 0, kW, kH, 1, 1);
+                 OuterShadow(out, src, s_Out, 1, 128, 0, 0, 0, 2, 45, 3, 4, 0.5f, 0.8f, 10, 0,
+                             false, 0, 0, s_W, s_H, 1, 1);
              }},
             {"Reflection",
              [](unsigned int* out, unsigned int* src) {
-                 Reflection(out, src, kOut, 1, 1, 90, 2, 7, 0.5f, 0, 0, 0.5f, 90, 1, -1, 0, 0,
-                            false, 0, 0, kW, kH, 1, 1);
+                 Reflection(out, src, s_Out, 1, 1, 90, 2, 7, 0.5f, 0, 0, 0.5f, 90, 1, -1, 0, 0,
+                            false, 0, 0, s_W, s_H, 1, 1);
              }},
             {"ReflectionEx",
              [](unsigned int* out, unsigned int* src) {
-                 ReflectionEx(out, src, kOut, 1, 1, 90, 2, 7, 0.5f, 0, 0, 1, 90, 0.4f, -1, 10, 0,
-                              false, 0, 0, kW, kH, 1, 1);
+                 ReflectionEx(out, src, s_Out, 1, 1, 90, 2, 7, 0.5f, 0, 0, 1, 90, 0.4f, -1, 10, 0,
+                              false, 0, 0, s_W, s_H, 1, 1);
              }},
         };
     return all;
@@ -69,7 +70,7 @@ Entries() {
 // and nothing leaked.
 TEST(ShapeEntriesAllocTest, DestinationUnchangedWhenAnAllocationFails) {
     const Words shape = Shape();
-    Words before(kOut, 0xDEADBEEF);
+    Words before(s_Out, 0xDEADBEEF);
     std::copy(shape.begin(), shape.end(), before.begin());
     for (const auto& entry : Entries()) {
         Words out = before, src = shape; // allocated before counting starts

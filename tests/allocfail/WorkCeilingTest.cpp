@@ -39,24 +39,24 @@ using QuorTest::VectorSnapshot;
 using Image = std::vector<uint32_t>;
 using Scale = std::pair<float, float>;
 
-constexpr int64_t kDefaultCeiling = int64_t{1} << 27;
+constexpr int64_t s_DefaultCeiling = int64_t{1} << 27;
 // A refused call may hold a few small blocks (a Degree table, an exception object): far below
 // one row of any refused buffer.
-constexpr std::size_t kSmallRequest = 64 * 1024;
+constexpr std::size_t s_SmallRequest = 64 * 1024;
 
-const Color kShadow(200, 10, 20, 30);
-const Quor::Type::RectImpl<int> kRect{true, 0, 0, 16, 12};
+const Color s_Shadow(200, 10, 20, 30);
+const Quor::Type::RectImpl<int> s_Rect{true, 0, 0, 16, 12};
 
 void RunOuterShadow(Image& p, float blur, float scaleX, float scaleY, Scale pixelScale) {
-    ImageEffect().OuterShadow(p, 16, 12, kShadow, blur, Degree(45.0f), 4.0f,
+    ImageEffect().OuterShadow(p, 16, 12, s_Shadow, blur, Degree(45.0f), 4.0f,
                               static_cast<RectAlignStyle>(0), scaleX, scaleY, Degree(0.0f),
-                              Degree(0.0f), false, kRect, pixelScale);
+                              Degree(0.0f), false, s_Rect, pixelScale);
 }
 
 void RunReflectionEx(Image& p, float blur, float scaleX, float scaleY, Scale pixelScale) {
     ImageEffect().ReflectionEx(p, 16, 12, blur, Degree(90.0f), 2.0f, static_cast<RectAlignStyle>(0),
                                1.0f, 0.0f, 0.0f, 1.0f, Degree(90.0f), scaleX, scaleY, Degree(0.0f),
-                               Degree(0.0f), false, kRect, pixelScale);
+                               Degree(0.0f), false, s_Rect, pixelScale);
 }
 
 struct RefusedCase {
@@ -65,7 +65,7 @@ struct RefusedCase {
 };
 
 TEST(WorkCeilingTest, HostileSliderValuesAreRefusedBeforeAnythingBigIsAllocated) {
-    if (Quor::Util::s_MaxWorkWords != kDefaultCeiling)
+    if (Quor::Util::s_MaxWorkWords != s_DefaultCeiling)
         GTEST_SKIP() << "the cases are sized for the default ceiling";
     const RefusedCase cases[] = {
         {"outer shadow, pixel scale (0, 1e6)",
@@ -104,19 +104,19 @@ TEST(WorkCeilingTest, HostileSliderValuesAreRefusedBeforeAnythingBigIsAllocated)
          [](Image& p) {
              ImageEffect().Reflection(p, 16, 12, 0, Degree(90.0f), 0,
                                       static_cast<RectAlignStyle>(0), 1, 0, 1, 1e8f, Degree(90.0f),
-                                      1, 1, Degree(0.0f), Degree(0.0f), false, kRect, {1, 1});
+                                      1, 1, Degree(0.0f), Degree(0.0f), false, s_Rect, {1, 1});
          }},
         {"glow, radius 16000",
          [](Image& p) {
-             ImageEffect().Glow(p, 16, 12, kShadow, 16000, kRect, {1, 1});
+             ImageEffect().Glow(p, 16, 12, s_Shadow, 16000, s_Rect, {1, 1});
          }},
         {"glow, radius 4000 at pixel scale 2 (reduced layer fits, output does not)",
          [](Image& p) {
-             ImageEffect().Glow(p, 16, 12, kShadow, 4000, kRect, {2, 2});
+             ImageEffect().Glow(p, 16, 12, s_Shadow, 4000, s_Rect, {2, 2});
          }},
         {"glow, radius 1712 at pixel scale (0.64, 73.1)",
          [](Image& p) {
-             ImageEffect().Glow(p, 16, 12, kShadow, 1712, kRect, {0.64f, 73.1f});
+             ImageEffect().Glow(p, 16, 12, s_Shadow, 1712, s_Rect, {0.64f, 73.1f});
          }},
         {"soft concave bevel, pixel scale 800",
          [](Image& p) {
@@ -124,11 +124,11 @@ TEST(WorkCeilingTest, HostileSliderValuesAreRefusedBeforeAnythingBigIsAllocated)
          }},
         {"inner shadow, blur 20 at pixel scale 800",
          [](Image& p) {
-             ImageEffect().InnerShadow(p, 16, 12, kShadow, 20, Degree(45.0f), 3, {800, 800});
+             ImageEffect().InnerShadow(p, 16, 12, s_Shadow, 20, Degree(45.0f), 3, {800, 800});
          }},
         {"inner shadow, blur 20 at pixel scale (0.5, 1e6)",
          [](Image& p) {
-             ImageEffect().InnerShadow(p, 16, 12, kShadow, 20, Degree(45.0f), 3, {0.5f, 1e6f});
+             ImageEffect().InnerShadow(p, 16, 12, s_Shadow, 20, Degree(45.0f), 3, {0.5f, 1e6f});
          }},
     };
     for (const RefusedCase& c : cases) {
@@ -137,14 +137,14 @@ TEST(WorkCeilingTest, HostileSliderValuesAreRefusedBeforeAnythingBigIsAllocated)
         FailingAllocator::Arm(0);
         EXPECT_THROW(c.call(pixels), std::bad_alloc) << c.name;
         FailingAllocator::Disarm();
-        EXPECT_LE(FailingAllocator::LargestRequest(), kSmallRequest) << c.name;
+        EXPECT_LE(FailingAllocator::LargestRequest(), s_SmallRequest) << c.name;
         EXPECT_EQ(FailingAllocator::OutstandingBytes(), 0) << c.name << ": leaked";
         EXPECT_TRUE(before.Unchanged(pixels, 16, c.name));
     }
 }
 
 TEST(WorkCeilingTest, OuterShadowChecksThePlanesBetweenItsGridAndItsOutput) {
-    if (Quor::Util::s_MaxWorkWords != kDefaultCeiling)
+    if (Quor::Util::s_MaxWorkWords != s_DefaultCeiling)
         GTEST_SKIP() << "the case is sized for the default ceiling";
     // A 4000 x 4000 shape at pixel scale (0.01, 100): the output (4002 x 4200) and the blur grid
     // (400200 x 42) both fit, but the grid's columns enlarged to the output's height would be
@@ -152,13 +152,13 @@ TEST(WorkCeilingTest, OuterShadowChecksThePlanesBetweenItsGridAndItsOutput) {
     Image pixels = ShapeImage(4000, 4000);
     const uint32_t* data = pixels.data();
     FailingAllocator::Arm(0);
-    EXPECT_THROW(ImageEffect().OuterShadow(pixels, 4000, 4000, kShadow, 1, Degree(45.0f), 4,
+    EXPECT_THROW(ImageEffect().OuterShadow(pixels, 4000, 4000, s_Shadow, 1, Degree(45.0f), 4,
                                            static_cast<RectAlignStyle>(0), 1, 1, Degree(0.0f),
                                            Degree(0.0f), false, {true, 0, 0, 4000, 4000},
                                            {0.01f, 100.0f}),
                  std::bad_alloc);
     FailingAllocator::Disarm();
-    EXPECT_LE(FailingAllocator::LargestRequest(), kSmallRequest);
+    EXPECT_LE(FailingAllocator::LargestRequest(), s_SmallRequest);
     EXPECT_EQ(FailingAllocator::OutstandingBytes(), 0);
     EXPECT_EQ(pixels.data(), data);
     EXPECT_EQ(pixels, ShapeImage(4000, 4000));
@@ -168,13 +168,13 @@ TEST(WorkCeilingTest, OrdinaryLargeWorkStillRuns) {
     {
         // A glow of radius 1500 around a 512 x 512 shape: a 3512 x 3512 output.
         Image pixels = ShapeImage(512, 512);
-        ImageEffect().Glow(pixels, 512, 512, kShadow, 1500, {true, 0, 0, 512, 512}, {1, 1});
+        ImageEffect().Glow(pixels, 512, 512, s_Shadow, 1500, {true, 0, 0, 512, 512}, {1, 1});
         EXPECT_EQ(pixels.size(), 3512u * 3512u);
     }
     {
         // A 2048 x 2048 outer shadow with blur 20 grows by 20 on every side.
         Image pixels = ShapeImage(2048, 2048);
-        ImageEffect().OuterShadow(pixels, 2048, 2048, kShadow, 20, Degree(45.0f), 4,
+        ImageEffect().OuterShadow(pixels, 2048, 2048, s_Shadow, 20, Degree(45.0f), 4,
                                   static_cast<RectAlignStyle>(0), 1, 1, Degree(0.0f), Degree(0.0f),
                                   false, {true, 0, 0, 2048, 2048}, {1, 1});
         EXPECT_EQ(pixels.size(), 2088u * 2088u);
@@ -225,7 +225,7 @@ TEST(WorkCeilingTest, FlatFunctionsRefuseAnInputAboveTheCeilingWithoutReadingIt)
 }
 
 TEST(WorkCeilingTest, FlatShapeEntriesPassTheRefusalOnAsBadAlloc) {
-    if (Quor::Util::s_MaxWorkWords != kDefaultCeiling)
+    if (Quor::Util::s_MaxWorkWords != s_DefaultCeiling)
         GTEST_SKIP() << "the case is sized for the default ceiling";
     Image src = ShapeImage(16, 12);
     Image dst(16 * 12, 0x55555555u);

@@ -21,7 +21,7 @@ using Quor::Shape::Render::ScRgb;
 using Quor::Util::Degree;
 using QuorTest::MakeHsl;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float s_NaN = std::numeric_limits<float>::quiet_NaN();
 
 void ExpectRgb(const Color& color, unsigned char a, unsigned char r, unsigned char g,
                unsigned char b) {
@@ -166,7 +166,7 @@ TEST(FractionColours, InitAndSettersClampToTheUnitRange) {
     ScRgb set = MakeScRgb(0.0f, 0.0f, 0.0f);
     set.SetR(-0.0001f);
     set.SetG(1.0001f);
-    set.SetB(kNaN);
+    set.SetB(s_NaN);
     EXPECT_EQ(set.GetR(), 0.0f);
     EXPECT_EQ(set.GetG(), 1.0f);
     EXPECT_TRUE(std::isnan(set.GetB()));
@@ -204,17 +204,17 @@ TEST(FractionColours, HslOrdersAscending) {
 }
 
 TEST(FractionColours, NaNFieldsAreUnequalAndCountAsEqualInTheOrder) {
-    const Hsl allNaN = MakeHsl(kNaN, kNaN, kNaN);
+    const Hsl allNaN = MakeHsl(s_NaN, s_NaN, s_NaN);
     EXPECT_FALSE(allNaN == allNaN);
     EXPECT_TRUE(allNaN != allNaN);
-    EXPECT_FALSE(allNaN < MakeHsl(kNaN, kNaN, kNaN));
+    EXPECT_FALSE(allNaN < MakeHsl(s_NaN, s_NaN, s_NaN));
     // A NaN field passes the decision on to the next field.
-    EXPECT_TRUE(MakeHsl(kNaN, 0.2f, 0) < MakeHsl(10, 0.3f, 0));
-    EXPECT_FALSE(MakeHsl(kNaN, 0.3f, 0) < MakeHsl(10, 0.2f, 0));
+    EXPECT_TRUE(MakeHsl(s_NaN, 0.2f, 0) < MakeHsl(10, 0.3f, 0));
+    EXPECT_FALSE(MakeHsl(s_NaN, 0.3f, 0) < MakeHsl(10, 0.2f, 0));
 
-    EXPECT_FALSE(MakeScRgb(kNaN, 0, 0) == MakeScRgb(kNaN, 0, 0));
-    EXPECT_TRUE(MakeScRgb(kNaN, 0.3f, 0) < MakeScRgb(0.5f, 0.2f, 0));
-    EXPECT_FALSE(MakeScRgb(kNaN, 0.2f, 0) < MakeScRgb(0.5f, 0.3f, 0));
+    EXPECT_FALSE(MakeScRgb(s_NaN, 0, 0) == MakeScRgb(s_NaN, 0, 0));
+    EXPECT_TRUE(MakeScRgb(s_NaN, 0.3f, 0) < MakeScRgb(0.5f, 0.2f, 0));
+    EXPECT_FALSE(MakeScRgb(s_NaN, 0.2f, 0) < MakeScRgb(0.5f, 0.3f, 0));
 }
 
 } // namespace

@@ -28,12 +28,12 @@ bool HoldsTheProducts(const GrayscaleTable& table) {
 
 // Runs first in its process (CTest starts one process per test), so the threads race to build.
 TEST(GrayscaleTable, ConcurrentFirstUsersSeeOneCompleteTable) {
-    constexpr int kThreads = 8;
-    std::atomic<int> waiting{kThreads};
-    std::vector<const GrayscaleTable*> seen(kThreads, nullptr);
-    std::vector<char> complete(kThreads, 0);
+    constexpr int s_Threads = 8;
+    std::atomic<int> waiting{s_Threads};
+    std::vector<const GrayscaleTable*> seen(s_Threads, nullptr);
+    std::vector<char> complete(s_Threads, 0);
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < s_Threads; ++t) {
         threads.emplace_back([&, t] {
             --waiting;
             while (waiting.load() > 0) {
@@ -45,7 +45,7 @@ TEST(GrayscaleTable, ConcurrentFirstUsersSeeOneCompleteTable) {
     }
     for (std::thread& thread : threads)
         thread.join();
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < s_Threads; ++t) {
         EXPECT_EQ(seen[t], &GrayscaleTable::GetInstance()) << "thread " << t;
         EXPECT_TRUE(complete[t]) << "thread " << t;
     }

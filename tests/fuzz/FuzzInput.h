@@ -15,9 +15,9 @@ namespace QuorFuzz {
 
 class FuzzInput {
 public:
-    FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    FuzzInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
 
-    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
 
     uint32_t Word() {
         uint32_t w = 0;
@@ -118,9 +118,9 @@ public:
     }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
 };
 
 // Pixel count of a claimed size, or -1 when the call would claim a buffer too large to make.

@@ -292,19 +292,19 @@ unsigned char* Bytes(Words& image) {
 }
 
 // A small set for the per-pixel kernels and the neighbourhood filters.
-const std::vector<Shape> kSmallShapes = {
+const std::vector<Shape> s_SmallShapes = {
     {1, 1, Fill::Noise},    {2, 1, Fill::Noise},  {1, 2, Fill::AntiAliased},
     {3, 3, Fill::Noise},    {17, 9, Fill::Noise}, {64, 48, Fill::AntiAliased},
     {31, 32, Fill::Opaque},
 };
 
 // Blur radii: 2.8 and 2.85 give sigma 1.489 and 1.516, either side of the switch at 1.5.
-const std::vector<float> kBlurRadii = {0.005f, 0.5f, 2.8f, 2.85f, 6.0f, 20.0f, 60.0f};
+const std::vector<float> s_BlurRadii = {0.005f, 0.5f, 2.8f, 2.85f, 6.0f, 20.0f, 60.0f};
 
 // ---- Per-pixel kernels ----
 
 TEST(GoldenDigest, PerPixelKernels) {
-    for (const Shape& shape : kSmallShapes) {
+    for (const Shape& shape : s_SmallShapes) {
         const std::string base = shape.Name() + "/";
         const Words input = shape.Make();
         auto run = [&](const std::string& name, auto kernel) {
@@ -445,7 +445,7 @@ TEST(GoldenDigest, GaussianBlur) {
     };
     for (const Shape& shape : shapes) {
         const Words input = shape.Make();
-        for (float rx : kBlurRadii) {
+        for (float rx : s_BlurRadii) {
             // The large radii only on the larger images, where they are cheap enough.
             const std::vector<float> rys = {rx, rx == 6.0f ? 0.0f : rx, 2.85f};
             for (std::size_t k = 0; k < rys.size(); ++k) {
@@ -567,13 +567,13 @@ struct Affine {
     }
 };
 
-const std::vector<Affine> kAffines = {
+const std::vector<Affine> s_Affines = {
     {1, 1, 0, 0}, {0.8f, 1.2f, 0, 0},  {-1, 1, 0, 0},  {1, -1, 0, 0},         {-0.5f, -2, 0, 0},
     {2, 3, 0, 0}, {0.8f, 1.2f, 20, 0}, {1, 1, 0, -30}, {-1.5f, 0.7f, 15, 10},
 };
 
 TEST(GoldenDigest, Transforms) {
-    for (const Affine& a : kAffines) {
+    for (const Affine& a : s_Affines) {
         const RectImpl<float> bounds =
             Effector::GetBounds({true, 3.0f, -2.0f, 41.0f, 27.0f}, a.sx, a.sy, Degree(a.skewX),
                                 Degree(a.skewY), {20.0f, 10.0f});
@@ -585,7 +585,7 @@ TEST(GoldenDigest, Transforms) {
                                        {101, 60, Fill::Hard}};
     for (const Shape& shape : shapes) {
         const Words src = shape.Make();
-        for (const Affine& a : kAffines)
+        for (const Affine& a : s_Affines)
             for (bool prescaled : {false, true}) {
                 const RectImpl<float> b = Effector::GetBounds(
                     {true, 0, 0, static_cast<float>(shape.w), static_cast<float>(shape.h)}, a.sx,
@@ -623,7 +623,7 @@ TEST(GoldenDigest, ConvolutionFilters) {
         {"emboss", ConvolutionMatrix(-2, -1, 0, -1, 1, 1, 0, 1, 2, 1, 128)},
         {"skewed", ConvolutionMatrix(3, 0, -1, 7, -2, 0, 1, 4, -5, -3, 17)},
     };
-    for (const Shape& shape : kSmallShapes) {
+    for (const Shape& shape : s_SmallShapes) {
         const Words input = shape.Make();
         const unsigned w = static_cast<unsigned>(shape.w), h = static_cast<unsigned>(shape.h);
         auto run = [&](const std::string& name, auto filter) {
@@ -670,7 +670,7 @@ Words TieFreeGreys(int w, int h) {
 }
 
 TEST(GoldenDigest, RankFilters) {
-    for (const Shape& shape : kSmallShapes) {
+    for (const Shape& shape : s_SmallShapes) {
         const Words input = shape.Make();
         const unsigned w = static_cast<unsigned>(shape.w), h = static_cast<unsigned>(shape.h);
         auto run = [&](const std::string& name, auto filter) {
@@ -727,7 +727,7 @@ bool RandIsGlibc() {
 TEST(GoldenDigest, RandomFilters) {
     if (!RandIsGlibc())
         GTEST_SKIP() << "rand() is not glibc's generator: the recorded digests do not apply";
-    for (const Shape& shape : kSmallShapes) {
+    for (const Shape& shape : s_SmallShapes) {
         const Words input = shape.Make();
         const unsigned w = static_cast<unsigned>(shape.w), h = static_cast<unsigned>(shape.h);
         auto run = [&](const std::string& name, unsigned seed, auto filter) {
@@ -758,7 +758,7 @@ TEST(GoldenDigest, RandomFilters) {
 }
 
 TEST(GoldenDigest, LevelAndTintFilters) {
-    for (const Shape& shape : kSmallShapes) {
+    for (const Shape& shape : s_SmallShapes) {
         const Words input = shape.Make();
         const unsigned w = static_cast<unsigned>(shape.w), h = static_cast<unsigned>(shape.h);
         auto run = [&](const std::string& name, auto filter) {
@@ -834,7 +834,7 @@ TEST(GoldenDigest, SamplingAndMotionBlur) {
 // ---- Colour adjustments and layer blend ----
 
 TEST(GoldenDigest, Adjustments) {
-    for (const Shape& shape : kSmallShapes) {
+    for (const Shape& shape : s_SmallShapes) {
         const Words input = shape.Make();
         const unsigned w = static_cast<unsigned>(shape.w), h = static_cast<unsigned>(shape.h);
         auto run = [&](const std::string& name, auto adjust) {
@@ -914,7 +914,7 @@ TEST(GoldenDigest, PlacementRectangles) {
     ImageEffect effect;
     int index = 0;
     for (const RectImpl<float>& anchor : anchors)
-        for (const Affine& a : kAffines)
+        for (const Affine& a : s_Affines)
             for (int align : {0, 4, 8, 11})
                 for (const Scale& s : scales) {
                     const float blur = static_cast<float>(index % 3) * 7.5f;
@@ -947,7 +947,7 @@ TEST(GoldenDigest, PlacementRectangles) {
               Digest().Rect(effect.GetGlowEffectRect(anchors[1], radius)).Value());
 
     Digest sizes;
-    for (const Affine& a : kAffines)
+    for (const Affine& a : s_Affines)
         for (float blur : {0.0f, 4.5f, 20.0f})
             for (const Scale& s : scales) {
                 sizes.Int(GetOuterShadowWidth(120, 80, a.sx, a.sy, a.skewX, a.skewY, blur, s.first,
@@ -969,17 +969,17 @@ TEST(GoldenDigest, PlacementRectangles) {
 // The shapes the effects are drawn on, and the pixel scales: (1, 1) and (0.5, 0.5) blur on a
 // quarter-size copy, (2, 2) and (1.5, 3) on the reduced grid; (1, 3) takes the reduced grid for
 // the outer shadow only (one factor above 1).
-const std::vector<Shape> kEffectShapes = {
+const std::vector<Shape> s_EffectShapes = {
     {1, 1, Fill::Opaque},          {2, 3, Fill::Hard},    {17, 9, Fill::AntiAliased},
     {64, 48, Fill::Hard},          {64, 48, Fill::Noise}, {33, 40, Fill::Transparent},
     {160, 121, Fill::AntiAliased},
 };
-const std::vector<Scale> kPixelScales = {{1, 1}, {2, 2}, {0.5f, 0.5f}, {1.5f, 3}, {1, 3}};
+const std::vector<Scale> s_PixelScales = {{1, 1}, {2, 2}, {0.5f, 0.5f}, {1.5f, 3}, {1, 3}};
 
 template <class Effect>
 void RunEffect(const std::string& family, const std::string& params, Effect effect) {
-    for (const Shape& shape : kEffectShapes)
-        for (const Scale& s : kPixelScales) {
+    for (const Shape& shape : s_EffectShapes)
+        for (const Scale& s : s_PixelScales) {
             Words image = shape.Make();
             ImageEffect renderer;
             const EffectOffset offset = effect(renderer, image, shape, s);
@@ -1039,14 +1039,14 @@ struct ShadowParams {
     }
 };
 
-const std::vector<ShadowParams> kShadowParams = {
+const std::vector<ShadowParams> s_ShadowParams = {
     {4, 45, 10, 4, {1, 1, 0, 0}},         {0, 0, 0, 0, {1, 1, 0, 0}},
     {10, 135, 6, 8, {0.8f, 1.2f, 20, 0}}, {6, 300, 3, 6, {-1, 0.5f, 0, 0}},
     {3, 90, 8, 2, {1.2f, -1, 10, -15}},
 };
 
 TEST(GoldenDigest, OuterShadow) {
-    for (const ShadowParams& q : kShadowParams)
+    for (const ShadowParams& q : s_ShadowParams)
         RunEffect("outershadow", q.Name(),
                   [&](ImageEffect& e, Words& p, const Shape& shape, const Scale& s) {
                       return e.OuterShadow(p, shape.w, shape.h, Color(160, 0, 0, 40), q.blur,
@@ -1065,7 +1065,7 @@ struct FadeParams {
     }
 };
 
-const std::vector<FadeParams> kFades = {
+const std::vector<FadeParams> s_Fades = {
     {0.5f, 0, 0, 0.6f, 90}, {1, 0.1f, 0.2f, 1, 270}, {0.8f, 0, 0.1f, 0.45f, 30}};
 
 // The two reflections take the same parameters; each runs over its own rows of shadow parameters.
@@ -1079,9 +1079,9 @@ using ReflectionMember = Quor::Shape::Render::EffectOffset (ImageEffect::*)(
 // flags that load with -Warray-bounds.
 template <ReflectionMember reflect>
 void RunReflections(const char* effect, std::initializer_list<std::size_t> rows) {
-    for (const FadeParams& f : kFades)
+    for (const FadeParams& f : s_Fades)
         for (std::size_t k : rows) {
-            const ShadowParams& q = kShadowParams[k];
+            const ShadowParams& q = s_ShadowParams[k];
             RunEffect(effect, f.Name() + q.Name(),
                       [&](ImageEffect& e, Words& p, const Shape& shape, const Scale& s) {
                           return (e.*reflect)(p, shape.w, shape.h, q.blur, Degree(q.direction),

@@ -19,7 +19,7 @@ namespace {
 using Words = std::vector<uint32_t>;
 using Kernel = std::function<void(unsigned int*, int, int)>;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float s_NaN = std::numeric_limits<float>::quiet_NaN();
 
 // Runs `kernel` on a copy of `input` laid out as one row.
 Words Apply(const Kernel& kernel, Words input) {
@@ -41,8 +41,8 @@ void ExpectCases(const std::vector<Case>& cases) {
 
 // Sizes whose 32-bit product wraps round to 4 (65540 x 268419073 = 4 mod 2^32), like -2 x -2: a
 // 32-bit pixel count would process four words of a four-word buffer.
-const int kWrapWidth = 65540;
-const int kWrapHeight = 268419073;
+const int s_WrapWidth = 65540;
+const int s_WrapHeight = 268419073;
 
 } // namespace
 
@@ -64,7 +64,7 @@ TEST(EffectorPixelTest, AlphaModFix) {
          {0x80123456, 0x02ABCDEF, 0x01000000, 0x00FFFFFF, 0x40102030}},
         {"amount above 1 refused", amount(1.5f), alphas, alphas},
         {"amount below 0 refused", amount(-0.1f), alphas, alphas},
-        {"NaN amount refused", amount(kNaN), alphas, alphas},
+        {"NaN amount refused", amount(s_NaN), alphas, alphas},
     });
 }
 
@@ -134,7 +134,7 @@ TEST(EffectorPixelTest, BiLevel) {
          {0xFF000000, 0x80000000, 0x00FFFFFF, 0x12000000, 0xFF000000}},
         {"above 1 refused", level(1.01f), input, input},
         {"below 0 refused", level(-0.01f), input, input},
-        {"NaN refused", level(kNaN), input, input},
+        {"NaN refused", level(s_NaN), input, input},
     });
 }
 
@@ -198,8 +198,8 @@ TEST(EffectorPixelTest, Luminance) {
         {"brightness 0.5 adds 127.5 truncated", curve(0.5f, 0.0f), {0x00000080}, {0x007F7FFF}},
         {"brightness out of range refused", curve(1.5f, 0.0f), channels, channels},
         {"contrast out of range refused", curve(0.0f, -1.5f), channels, channels},
-        {"NaN brightness refused", curve(kNaN, 0.0f), channels, channels},
-        {"NaN contrast refused", curve(0.0f, kNaN), channels, channels},
+        {"NaN brightness refused", curve(s_NaN, 0.0f), channels, channels},
+        {"NaN contrast refused", curve(0.0f, s_NaN), channels, channels},
     });
 }
 
@@ -282,8 +282,12 @@ TEST(EffectorPixelTest, RefusedSizesAndNullBuffer) {
          [](unsigned int* p, int w, int h) { Effector::Luminance(p, w, h, 0.5f, 0.5f); }},
     };
     const Words input = {0x80808080, 0x80808080, 0x80808080, 0x80808080};
-    const std::vector<std::pair<int, int>> sizes = {
-        {-2, -2}, {-4, 1}, {0, 4}, {4, 0}, {kWrapWidth, kWrapHeight}, {kWrapHeight, kWrapWidth}};
+    const std::vector<std::pair<int, int>> sizes = {{-2, -2},
+                                                    {-4, 1},
+                                                    {0, 4},
+                                                    {4, 0},
+                                                    {s_WrapWidth, s_WrapHeight},
+                                                    {s_WrapHeight, s_WrapWidth}};
     for (const auto& kernel : kernels) {
         Words changed = input;
         kernel.second(changed.data(), 2, 2);

@@ -32,18 +32,18 @@ const std::vector<std::pair<std::string, Entry>>& Entries() {
     return all;
 }
 
-const Words kFixture = {0x80101010, 0x80101010, 0x80101010, 0x80101010, 0x80101010};
+const Words s_Fixture = {0x80101010, 0x80101010, 0x80101010, 0x80101010, 0x80101010};
 
 } // namespace
 
 // Only the first width x height words are read and written, and the pointer comes back.
 TEST(AdjustmentEntriesTest, AdjustmentsChangeWidthTimesHeightWords) {
     for (const auto& entry : Entries()) {
-        Words pixels = kFixture;
+        Words pixels = s_Fixture;
         EXPECT_EQ(entry.second(pixels.data(), 2, 2), pixels.data()) << entry.first;
         for (int i = 0; i < 4; ++i)
-            EXPECT_NE(pixels[i], kFixture[i]) << entry.first << " word " << i;
-        EXPECT_EQ(pixels[4], kFixture[4]) << entry.first << " wrote past width x height";
+            EXPECT_NE(pixels[i], s_Fixture[i]) << entry.first << " word " << i;
+        EXPECT_EQ(pixels[4], s_Fixture[4]) << entry.first << " wrote past width x height";
     }
 }
 
@@ -67,9 +67,9 @@ TEST(AdjustmentEntriesTest, RefusedCallsTouchNothing) {
     const std::pair<int, int> sizes[] = {{-2, -2}, {-1, 4}, {65540, 268419073}, {0, 3}, {3, 0}};
     for (const auto& entry : Entries()) {
         for (const auto& size : sizes) {
-            Words pixels = kFixture;
+            Words pixels = s_Fixture;
             EXPECT_EQ(entry.second(pixels.data(), size.first, size.second), pixels.data());
-            EXPECT_TRUE(SamePixels(kFixture, pixels, 5,
+            EXPECT_TRUE(SamePixels(s_Fixture, pixels, 5,
                                    entry.first + " " + std::to_string(size.first) + " x " +
                                        std::to_string(size.second)));
         }

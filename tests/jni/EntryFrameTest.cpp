@@ -39,7 +39,7 @@ protected:
     }
 };
 
-const auto kInvert = [](Words& image) {
+const auto s_Invert = [](Words& image) {
     for (unsigned int& word : image)
         word = ~word;
 };
@@ -48,7 +48,7 @@ const auto kInvert = [](Words& image) {
 
 TEST_F(EntryFrameTest, InPlaceRunsOnTheFirstWidthTimesHeightWords) {
     FakeArray pixels = Make("pixels", {1, 2, 3, 4, 5});
-    EXPECT_EQ(Native::Frame::RunInPlace(&env, Handle(pixels), 2, 2, kInvert), Handle(pixels));
+    EXPECT_EQ(Native::Frame::RunInPlace(&env, Handle(pixels), 2, 2, s_Invert), Handle(pixels));
     EXPECT_TRUE(QuorTest::SamePixels({~1u, ~2u, ~3u, ~4u, 5u}, WordsOf(pixels), 5, "long array"));
     ExpectAllReleased(pixels);
     EXPECT_EQ(vm.calls,
@@ -60,8 +60,9 @@ TEST_F(EntryFrameTest, InPlaceRefusalsReleaseUnchanged) {
     for (const auto& size : sizes) {
         FakeArray pixels = Make("pixels", {1, 2, 3, 4, 5});
         vm.calls.clear();
-        EXPECT_EQ(Native::Frame::RunInPlace(&env, Handle(pixels), size.first, size.second, kInvert),
-                  Handle(pixels));
+        EXPECT_EQ(
+            Native::Frame::RunInPlace(&env, Handle(pixels), size.first, size.second, s_Invert),
+            Handle(pixels));
         EXPECT_TRUE(
             QuorTest::SamePixels({1, 2, 3, 4, 5}, WordsOf(pixels), 5,
                                  std::to_string(size.first) + " x " + std::to_string(size.second)));
@@ -71,7 +72,7 @@ TEST_F(EntryFrameTest, InPlaceRefusalsReleaseUnchanged) {
 }
 
 TEST_F(EntryFrameTest, NullArrayRaisesNullPointerException) {
-    EXPECT_EQ(Native::Frame::RunInPlace(&env, nullptr, 1, 1, kInvert), nullptr);
+    EXPECT_EQ(Native::Frame::RunInPlace(&env, nullptr, 1, 1, s_Invert), nullptr);
     EXPECT_EQ(vm.pending, "java/lang/NullPointerException");
     for (const std::string& call : vm.calls)
         EXPECT_NE(call.rfind("length", 0), 0u) << "GetArrayLength on a null array";

@@ -41,14 +41,14 @@ namespace {
 using Words = std::vector<unsigned int>;
 using PixelScale = std::pair<float, float>;
 
-constexpr int kW = 6, kH = 5;
+constexpr int s_W = 6, s_H = 5;
 
 // An opaque blob with a soft rim on a transparent background: every effect changes it.
 Words Shape() {
-    Words image(kW * kH, 0x00000000);
+    Words image(s_W * s_H, 0x00000000);
     for (int y = 1; y < 4; ++y)
         for (int x = 1; x < 5; ++x)
-            image[y * kW + x] = (x == 1 || x == 4 || y == 1 || y == 3) ? 0x80A05020 : 0xFF3060C0;
+            image[y * s_W + x] = (x == 1 || x == 4 || y == 1 || y == 3) ? 0x80A05020 : 0xFF3060C0;
     return image;
 }
 
@@ -65,20 +65,20 @@ std::vector<InPlaceCase> InPlaceCases() {
     return {
         {"SoftEdge",
          [](unsigned int* p, int w, int h) { return SoftEdge(p, w, h, 1.5f, 1.5f, 1.0f); },
-         [=](Words& v) { ImageEffect().SoftEdge(v, kW, kH, 1.5f, scale); }},
+         [=](Words& v) { ImageEffect().SoftEdge(v, s_W, s_H, 1.5f, scale); }},
         {"Bevel2 round",
          [](unsigned int* p, int w, int h) { return Bevel2(p, w, h, 1, 1.5f, 1.0f); },
-         [=](Words& v) { ImageEffect().Bevel(v, kW, kH, 1, scale); }},
+         [=](Words& v) { ImageEffect().Bevel(v, s_W, s_H, 1, scale); }},
         {"Bevel2 soft concave",
          [](unsigned int* p, int w, int h) { return Bevel2(p, w, h, 6, 1.5f, 1.0f); },
-         [=](Words& v) { ImageEffect().Bevel(v, kW, kH, 6, scale); }},
+         [=](Words& v) { ImageEffect().Bevel(v, s_W, s_H, 6, scale); }},
         {"InnerShadow",
          [](unsigned int* p, int w, int h) {
              return InnerShadow(p, w, h, 200, 10, 20, 30, 1.0f, 405.0f, 2.0f, 1.5f, 1.0f);
          },
          [=](Words& v) {
-             ImageEffect().InnerShadow(v, kW, kH, Color(200, 10, 20, 30), 1.0f, Degree(45.0f), 2.0f,
-                                       scale);
+             ImageEffect().InnerShadow(v, s_W, s_H, Color(200, 10, 20, 30), 1.0f, Degree(45.0f),
+                                       2.0f, scale);
          }},
     };
 }
@@ -94,10 +94,10 @@ TEST(ShapeEntriesTest, InPlaceFunctionsGiveTheEffectsPixels) {
         Words buffer = Shape();
         buffer.push_back(0x12345678);
         buffer.push_back(0x9ABCDEF0);
-        EXPECT_EQ(c.flat(buffer.data(), kW, kH), buffer.data()) << c.name;
+        EXPECT_EQ(c.flat(buffer.data(), s_W, s_H), buffer.data()) << c.name;
         expected.push_back(0x12345678);
         expected.push_back(0x9ABCDEF0);
-        EXPECT_TRUE(SamePixels(expected, buffer, kW, c.name));
+        EXPECT_TRUE(SamePixels(expected, buffer, s_W, c.name));
     }
 }
 
@@ -109,11 +109,11 @@ TEST(ShapeEntriesTest, InPlaceRefusalsTouchNothing) {
         for (const auto& size : sizes) {
             Words buffer = Shape();
             EXPECT_EQ(c.flat(buffer.data(), size.first, size.second), buffer.data());
-            EXPECT_TRUE(SamePixels(Shape(), buffer, kW,
+            EXPECT_TRUE(SamePixels(Shape(), buffer, s_W,
                                    c.name + " " + std::to_string(size.first) + " x " +
                                        std::to_string(size.second)));
         }
-        EXPECT_EQ(c.flat(nullptr, kW, kH), nullptr) << c.name;
+        EXPECT_EQ(c.flat(nullptr, s_W, s_H), nullptr) << c.name;
         EXPECT_EQ(c.flat(nullptr, 0, 0), nullptr) << c.name;
     }
 }
@@ -121,8 +121,8 @@ TEST(ShapeEntriesTest, InPlaceRefusalsTouchNothing) {
 TEST(ShapeEntriesTest, BevelOfNoKindChangesNothing) {
     for (int kind : {0, 3, 7, -1}) {
         Words buffer = Shape();
-        Bevel2(buffer.data(), kW, kH, kind, 1.0f, 1.0f);
-        EXPECT_TRUE(SamePixels(Shape(), buffer, kW, "kind " + std::to_string(kind)));
+        Bevel2(buffer.data(), s_W, s_H, kind, 1.0f, 1.0f);
+        EXPECT_TRUE(SamePixels(Shape(), buffer, s_W, "kind " + std::to_string(kind)));
     }
 }
 
@@ -186,10 +186,10 @@ std::vector<TwoBufferCase> TwoBufferCases() {
     };
 }
 
-const RectImpl<int> kRect = {true, 10, -9, kW, kH};
+const RectImpl<int> s_Rect = {true, 10, -9, s_W, s_H};
 
 // The effect's image and offset, run directly.
-std::pair<Words, EffectOffset> Expected(const TwoBufferCase& c, RectImpl<int> rect = kRect) {
+std::pair<Words, EffectOffset> Expected(const TwoBufferCase& c, RectImpl<int> rect = s_Rect) {
     Words image = Shape();
     const EffectOffset offset = c.effect(image, rect);
     return {image, offset};
@@ -206,22 +206,22 @@ TEST(ShapeEntriesTest, TwoBufferFunctionsWriteTheImageAndReturnTheOffset) {
         for (int dstWords : {n, n - 1, n + 3}) {
             Words src = Shape();
             Words dst(dstWords, 0xDEADBEEF);
-            const Native::Type::pointf offset = c.flat(dst.data(), src.data(), dstWords, 1, kRect);
+            const Native::Type::pointf offset = c.flat(dst.data(), src.data(), dstWords, 1, s_Rect);
             EXPECT_EQ(offset.x, static_cast<float>(expected.second.x)) << c.name;
             EXPECT_EQ(offset.y, static_cast<float>(expected.second.y)) << c.name;
             Words want(image.begin(), image.begin() + std::min(n, dstWords));
             want.resize(dstWords, 0xDEADBEEF);
-            EXPECT_TRUE(SamePixels(want, dst, kW, c.name + " into " + std::to_string(dstWords)));
-            EXPECT_TRUE(SamePixels(Shape(), src, kW, c.name + " leaves src"));
+            EXPECT_TRUE(SamePixels(want, dst, s_W, c.name + " into " + std::to_string(dstWords)));
+            EXPECT_TRUE(SamePixels(Shape(), src, s_W, c.name + " leaves src"));
         }
     }
 }
 
 // Glow's offset is (-(margin + rect.x), -(margin + rect.y)): a margin of 2 on a shape at (10, -9).
 TEST(ShapeEntriesTest, GlowOffsetComesBackAsFloats) {
-    Words src = Shape(), dst((kW + 4) * (kH + 4));
+    Words src = Shape(), dst((s_W + 4) * (s_H + 4));
     const Native::Type::pointf offset =
-        Glow(dst.data(), src.data(), kW + 4, kH + 4, 255, 0, 0, 0, 2.0f, 10, -9, kW, kH, 1, 1);
+        Glow(dst.data(), src.data(), s_W + 4, s_H + 4, 255, 0, 0, 0, 2.0f, 10, -9, s_W, s_H, 1, 1);
     EXPECT_EQ(offset.x, -12.0f);
     EXPECT_EQ(offset.y, 7.0f);
 }
@@ -231,8 +231,8 @@ TEST(ShapeEntriesTest, OneBufferAsSourceAndDestination) {
         const auto expected = Expected(c);
         Words both = Shape();
         both.resize(expected.first.size(), 0x55555555);
-        c.flat(both.data(), both.data(), static_cast<int>(both.size()), 1, kRect);
-        EXPECT_TRUE(SamePixels(expected.first, both, kW, c.name));
+        c.flat(both.data(), both.data(), static_cast<int>(both.size()), 1, s_Rect);
+        EXPECT_TRUE(SamePixels(expected.first, both, s_W, c.name));
     }
 }
 
@@ -244,17 +244,17 @@ TEST(ShapeEntriesTest, TwoBufferNullsAndZeroSizes) {
         // No destination: nothing written, the offset still returned.
         for (auto size : {std::make_pair(0, 0), std::make_pair(5, 7)}) {
             const Native::Type::pointf offset =
-                c.flat(nullptr, src.data(), size.first, size.second, kRect);
+                c.flat(nullptr, src.data(), size.first, size.second, s_Rect);
             EXPECT_EQ(offset.x, static_cast<float>(expected.second.x)) << c.name;
             EXPECT_EQ(offset.y, static_cast<float>(expected.second.y)) << c.name;
         }
         Words dst(4, 0xDEADBEEF);
-        Native::Type::pointf offset = c.flat(dst.data(), src.data(), 0, 4, kRect);
+        Native::Type::pointf offset = c.flat(dst.data(), src.data(), 0, 4, s_Rect);
         EXPECT_EQ(offset.x, static_cast<float>(expected.second.x)) << c.name;
         EXPECT_TRUE(SamePixels(Words(4, 0xDEADBEEF), dst, 4, c.name + " dst of 0 words"));
 
         // A shape rectangle without pixels: src is not read, dst keeps its values, (0, 0).
-        RectImpl<int> empty = kRect;
+        RectImpl<int> empty = s_Rect;
         empty.width = 0;
         offset = c.flat(dst.data(), nullptr, 4, 1, empty);
         EXPECT_EQ(offset.x, 0.0f) << c.name;
@@ -263,14 +263,14 @@ TEST(ShapeEntriesTest, TwoBufferNullsAndZeroSizes) {
 
         // Refused: a null src with pixels, negative sizes, a pixel count above INT32_MAX.
         const std::vector<std::pair<std::string, std::function<Native::Type::pointf()>>> refused = {
-            {"null src", [&] { return c.flat(dst.data(), nullptr, 4, 1, kRect); }},
-            {"negative dst", [&] { return c.flat(dst.data(), src.data(), -4, -1, kRect); }},
-            {"huge dst", [&] { return c.flat(dst.data(), src.data(), 65536, 65536, kRect); }},
+            {"null src", [&] { return c.flat(dst.data(), nullptr, 4, 1, s_Rect); }},
+            {"negative dst", [&] { return c.flat(dst.data(), src.data(), -4, -1, s_Rect); }},
+            {"huge dst", [&] { return c.flat(dst.data(), src.data(), 65536, 65536, s_Rect); }},
             {"negative rect",
              [&] {
-                 RectImpl<int> r = kRect;
-                 r.width = -kW;
-                 r.height = -kH;
+                 RectImpl<int> r = s_Rect;
+                 r.width = -s_W;
+                 r.height = -s_H;
                  return c.flat(dst.data(), src.data(), 4, 1, r);
              }},
         };
@@ -280,7 +280,7 @@ TEST(ShapeEntriesTest, TwoBufferNullsAndZeroSizes) {
             EXPECT_EQ(offset.y, 0.0f) << c.name << " " << call.first;
             EXPECT_TRUE(SamePixels(Words(4, 0xDEADBEEF), dst, 4, c.name + " " + call.first));
         }
-        EXPECT_TRUE(SamePixels(Shape(), src, kW, c.name + " leaves src"));
+        EXPECT_TRUE(SamePixels(Shape(), src, s_W, c.name + " leaves src"));
     }
 }
 
@@ -289,7 +289,7 @@ TEST(ShapeEntriesTest, TwoBufferNullsAndZeroSizes) {
 TEST(ShapeEntriesTest, NoNewImageCopiesTheSource) {
     Words src = Shape(), dst(8, 0xDEADBEEF);
     const Native::Type::pointf offset =
-        Glow(dst.data(), src.data(), 4, 2, 255, 0, 0, 0, 0.0f, 3, 4, kW, kH, 1, 1);
+        Glow(dst.data(), src.data(), 4, 2, 255, 0, 0, 0, 0.0f, 3, 4, s_W, s_H, 1, 1);
     EXPECT_EQ(offset.x, 0.0f);
     EXPECT_EQ(offset.y, 0.0f);
     EXPECT_TRUE(SamePixels(Words(src.begin(), src.begin() + 8), dst, 4, "glow of radius 0"));
@@ -298,10 +298,10 @@ TEST(ShapeEntriesTest, NoNewImageCopiesTheSource) {
 // The flat and the Java glow give the same pixels and offset (below, through the stand-in VM).
 Words FlatGlow(EffectOffset& offset) {
     Words src = Shape();
-    const int w = GetGlowWidth(0, 0, kW, kH, 2.5f), h = GetGlowHeight(0, 0, kW, kH, 2.5f);
+    const int w = GetGlowWidth(0, 0, s_W, s_H, 2.5f), h = GetGlowHeight(0, 0, s_W, s_H, 2.5f);
     Words dst(w * h);
     const Native::Type::pointf p =
-        Glow(dst.data(), src.data(), w, h, 255, 128, 0, 255, 2.5f, 1, 2, kW, kH, 1.0f, 1.0f);
+        Glow(dst.data(), src.data(), w, h, 255, 128, 0, 255, 2.5f, 1, 2, s_W, s_H, 1.0f, 1.0f);
     offset = {static_cast<int>(p.x), static_cast<int>(p.y)};
     return dst;
 }
@@ -313,7 +313,7 @@ using QuorTest::FakeJni::FakeArray;
 using TwoArrayFrameTest = QuorTest::FakeJni::FakeJniTest;
 
 // A stand-in effect: doubles the image and reports (-12, 7).
-const auto kDoubling = [](Words& image) {
+const auto s_Doubling = [](Words& image) {
     Words grown(image.size() * 2);
     for (std::size_t i = 0; i < grown.size(); ++i)
         grown[i] = ~image[i % image.size()];
@@ -321,7 +321,7 @@ const auto kDoubling = [](Words& image) {
     return EffectOffset{-12, 7};
 };
 
-const std::vector<std::string> kNormalCalls = {
+const std::vector<std::string> s_NormalCalls = {
     "length src",    "get src", "length dst",    "get dst",    "release src 0",
     "release dst 0", "new 2",   "length result", "get result", "release result 0"};
 
@@ -331,7 +331,7 @@ TEST_F(TwoArrayFrameTest, CopiesIntoDstAndReturnsANewOffsetArray) {
     FakeArray src = Make("src", {1, 2, 3, 4});
     FakeArray dst = Make("dst", Words(7, 9));
     const jintArray result =
-        Native::Frame::RunIntoDestination(&env, Handle(dst), Handle(src), 1, 2, kDoubling);
+        Native::Frame::RunIntoDestination(&env, Handle(dst), Handle(src), 1, 2, s_Doubling);
     ASSERT_NE(result, nullptr);
     EXPECT_NE(result, Handle(dst));
     EXPECT_NE(result, Handle(src));
@@ -339,13 +339,13 @@ TEST_F(TwoArrayFrameTest, CopiesIntoDstAndReturnsANewOffsetArray) {
     // Only the first width x height = 2 source words are the image: 4 words of it go into dst.
     EXPECT_TRUE(SamePixels({~1u, ~2u, ~1u, ~2u, 9, 9, 9}, WordsOf(dst), 7, "dst"));
     EXPECT_TRUE(SamePixels({1, 2, 3, 4}, WordsOf(src), 4, "src"));
-    EXPECT_EQ(vm.calls, kNormalCalls);
+    EXPECT_EQ(vm.calls, s_NormalCalls);
 }
 
 // The VM hands out two copies of one array; src's is committed first, dst's last.
 TEST_F(TwoArrayFrameTest, OneArrayAsDstAndSrcKeepsTheImage) {
     FakeArray both = Make("both", {1, 2, 3});
-    Native::Frame::RunIntoDestination(&env, Handle(both), Handle(both), 3, 1, kDoubling);
+    Native::Frame::RunIntoDestination(&env, Handle(both), Handle(both), 3, 1, s_Doubling);
     EXPECT_TRUE(SamePixels({~1u, ~2u, ~3u}, WordsOf(both), 3, "both"));
     EXPECT_TRUE(both.handedOut.empty());
 }
@@ -360,7 +360,7 @@ TEST_F(TwoArrayFrameTest, RefusedSizesLeaveDstAndReturnZeroOffset) {
         const jintArray result = Native::Frame::RunIntoDestination(
             &env, Handle(dst), Handle(src), size.first, size.second, [&](Words& image) {
                 ran = true;
-                return kDoubling(image);
+                return s_Doubling(image);
             });
         ASSERT_NE(result, nullptr);
         EXPECT_FALSE(ran);
@@ -375,11 +375,11 @@ TEST_F(TwoArrayFrameTest, RefusedSizesLeaveDstAndReturnZeroOffset) {
 
 TEST_F(TwoArrayFrameTest, NullArraysRaiseNullPointerException) {
     FakeArray one = Make("one", {1});
-    EXPECT_EQ(Native::Frame::RunIntoDestination(&env, nullptr, Handle(one), 1, 1, kDoubling),
+    EXPECT_EQ(Native::Frame::RunIntoDestination(&env, nullptr, Handle(one), 1, 1, s_Doubling),
               nullptr);
     EXPECT_EQ(vm.pending, "java/lang/NullPointerException");
     vm.pending.clear();
-    EXPECT_EQ(Native::Frame::RunIntoDestination(&env, Handle(one), nullptr, 1, 1, kDoubling),
+    EXPECT_EQ(Native::Frame::RunIntoDestination(&env, Handle(one), nullptr, 1, 1, s_Doubling),
               nullptr);
     EXPECT_EQ(vm.pending, "java/lang/NullPointerException");
     for (const std::string& call : vm.calls)
@@ -429,7 +429,7 @@ TEST_F(TwoArrayFrameTest, FailuresReleaseWhatIsHeld) {
                                                                    2, 1, [&](Words& image) {
                                                                        if (f.throwInEffect)
                                                                            throw std::bad_alloc();
-                                                                       return kDoubling(image);
+                                                                       return s_Doubling(image);
                                                                    });
         EXPECT_EQ(result, nullptr) << f.name;
         EXPECT_EQ(vm.pending, "java/lang/OutOfMemoryError") << f.name;
@@ -449,11 +449,11 @@ TEST_F(TwoArrayFrameTest, JavaGlowMatchesTheFlatGlow) {
     FakeArray src = Make("src", Shape());
     FakeArray dst = Make("dst", Words(flat.size(), 0xDEADBEEF));
     const jintArray result = Java_com_quorsoft_TestImageEffects_ImageEffects_Glow(
-        &env, nullptr, Handle(dst), Handle(src), kW, kH, -1, -128, 0, -1, 2.5f, 1, 2, kW, kH, 1.0f,
-        1.0f);
+        &env, nullptr, Handle(dst), Handle(src), s_W, s_H, -1, -128, 0, -1, 2.5f, 1, 2, s_W, s_H,
+        1.0f, 1.0f);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(WordsOf(result), (Words{static_cast<unsigned int>(flatOffset.x),
                                       static_cast<unsigned int>(flatOffset.y)}));
-    EXPECT_TRUE(SamePixels(flat, WordsOf(dst), kW + 6, "Java glow"));
-    EXPECT_EQ(vm.calls, kNormalCalls);
+    EXPECT_TRUE(SamePixels(flat, WordsOf(dst), s_W + 6, "Java glow"));
+    EXPECT_EQ(vm.calls, s_NormalCalls);
 }

@@ -20,7 +20,7 @@ namespace {
 using Words = std::vector<unsigned int>;
 using Adjustment = std::function<EffectOffset(ImageEffect&, Words&, unsigned int, unsigned int)>;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float s_NaN = std::numeric_limits<float>::quiet_NaN();
 
 const std::vector<std::pair<std::string, Adjustment>>& Adjustments() {
     static const std::vector<std::pair<std::string, Adjustment>> all = {
@@ -133,7 +133,7 @@ TEST(ImageEffectAdjustTest, BlendStylesAndOpacity) {
         {"opacity 0 keeps the base", 0x80123456, 0xFFFFFFFF, ImageEffect::Normal, 0.0f, 0x80123456},
         {"opacity below 0 acts as 0", 0x80123456, 0xFFFFFFFF, ImageEffect::Normal, -0.5f,
          0x80123456},
-        {"NaN opacity acts as 0", 0x80123456, 0xFFFFFFFF, ImageEffect::Normal, kNaN, 0x80123456},
+        {"NaN opacity acts as 0", 0x80123456, 0xFFFFFFFF, ImageEffect::Normal, s_NaN, 0x80123456},
         {"opacity above 1 acts as 1", 0xFF204060, 0xFFFFFFFF, ImageEffect::Normal, 7.0f,
          0xFFFFFFFF},
     };

@@ -37,7 +37,7 @@ struct LineCase {
     std::vector<int> out;
 };
 
-const LineCase kLineCases[] = {
+const LineCase s_LineCases[] = {
     {"5 to 2 shares source 2", {0, 255, 255, 0, 0}, {170, 85}},
     {"4 to 2 truncates the mean", {0, 255, 0, 255}, {127, 127}},
     {"3 to 2 shares source 1", {10, 20, 40}, {15, 30}},
@@ -53,7 +53,7 @@ uint32_t Grey(int v) {
 }
 
 TEST(ResampleImageTest, WorkedLinesAlongEitherAxis) {
-    for (const LineCase& c : kLineCases) {
+    for (const LineCase& c : s_LineCases) {
         const int s = static_cast<int>(c.in.size()), d = static_cast<int>(c.out.size());
         Image src, expected;
         for (int v : c.in)

@@ -16,20 +16,20 @@ namespace QuorTest {
 class VectorSnapshot {
 public:
     explicit VectorSnapshot(const std::vector<uint32_t>& pixels)
-        : words_(pixels), data_(pixels.data()) {}
+        : m_words(pixels), m_data(pixels.data()) {}
 
     // Success when pixels still has the same storage and the same words; otherwise names the
     // label and what changed (the storage, or the first differing word).
     ::testing::AssertionResult Unchanged(const std::vector<uint32_t>& pixels, int width,
                                          const std::string& label = "") const {
-        if (pixels.data() != data_)
+        if (pixels.data() != m_data)
             return ::testing::AssertionFailure() << label << ": the vector's storage was replaced";
-        return SamePixels(words_, pixels, width, label);
+        return SamePixels(m_words, pixels, width, label);
     }
 
 private:
-    std::vector<uint32_t> words_;
-    const uint32_t* data_;
+    std::vector<uint32_t> m_words;
+    const uint32_t* m_data;
 };
 
 } // namespace QuorTest

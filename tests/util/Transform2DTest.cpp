@@ -27,9 +27,9 @@ PointImpl<float> Map(const Transform2D& t, float x, float y) {
 
 #define EXPECT_POINT_NEAR(expectedX, expectedY, point)                                             \
     do {                                                                                           \
-        const PointImpl<float> p_ = (point);                                                       \
-        EXPECT_NEAR(expectedX, p_.x, s_Tolerance);                                                 \
-        EXPECT_NEAR(expectedY, p_.y, s_Tolerance);                                                 \
+        const PointImpl<float> m_p = (point);                                                      \
+        EXPECT_NEAR(expectedX, m_p.x, s_Tolerance);                                                \
+        EXPECT_NEAR(expectedY, m_p.y, s_Tolerance);                                                \
     } while (0)
 
 } // namespace
