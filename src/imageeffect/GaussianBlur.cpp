@@ -4,6 +4,7 @@
 // when neither axis is blurred.
 
 #include "imageeffect/GaussianBlur.h"
+#include "util/WorkCeiling.h"
 
 #include <memory>
 
@@ -40,6 +41,8 @@ int GaussianBlur::Blur(unsigned int* dst, unsigned int* src, int width, int heig
                        float radiusY) {
     if (width <= 0 || height <= 0)
         return 0;
+    if (!Util::FitsWorkCeiling(width, height))
+        return -1;
     unsigned char* out = reinterpret_cast<unsigned char*>(dst);
     unsigned char* in = reinterpret_cast<unsigned char*>(src);
     const unsigned h = static_cast<unsigned>(height), w = static_cast<unsigned>(width);
@@ -62,6 +65,8 @@ int GaussianBlur::BlurAlpha(unsigned int* dst, unsigned int* src, int width, int
                             float radiusX, float radiusY) {
     if (width <= 0 || height <= 0)
         return 0;
+    if (!Util::FitsWorkCeiling(width, height))
+        return -1;
     // Allocated once for both axes; each recursive pass refills them for its own sigma.
     std::unique_ptr<double[]> storage(new double[kTableSize * kTableCount]);
     double* t[kTableCount];

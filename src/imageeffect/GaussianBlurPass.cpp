@@ -30,6 +30,7 @@
 
 #include "imageeffect/AlphaDivision.h"
 #include "imageeffect/GaussianBlur.h"
+#include "util/WorkCeiling.h"
 
 #include <climits>
 #include <cmath>
@@ -115,10 +116,12 @@ public:
             std::free(m_blocks[i]);
     }
 
-    // Null (and Failed() true) when the size overflows or malloc fails.
+    // Null (and Failed() true) when the block would exceed the work ceiling (in 4-byte words) or
+    // malloc fails.
     template <class T> T* Allocate(int64_t count) {
         if (m_failed || m_count == kMaxBlocks || count < 0 ||
-            static_cast<uint64_t>(count) > SIZE_MAX / sizeof(T)) {
+            static_cast<uint64_t>(count) >
+                static_cast<uint64_t>(Util::s_MaxWorkWords) * 4 / sizeof(T)) {
             m_failed = true;
             return nullptr;
         }
@@ -712,6 +715,8 @@ void RecursiveColourLines(unsigned char* dst, const unsigned char* src, const Co
 template <int Strip>
 int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                         double sigma) {
+    if (!Util::FitsWorkCeiling(lines.len, lines.count))
+        return -1;
     const int P = StripWidth(lines, Strip);
     const int64_t border = RecursiveBorder(sigma, lines.len);
     const int64_t count = lines.len + 2 * border;
@@ -738,6 +743,8 @@ int RecursiveColourPass(unsigned char* dst, const unsigned char* src, const Line
 template <int G, int Strip>
 int RecursiveAlphaPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                        double sigma, double* const* tables) {
+    if (!Util::FitsWorkCeiling(lines.len, lines.count))
+        return -1;
     static_assert(G % 2 == 0 && Strip % G == 0, "a strip holds whole groups of lane pairs");
     const int P = StripWidth(lines, Strip);
     constexpr int64_t border = 1;
@@ -1028,6 +1035,8 @@ void ConvolutionColourLines(unsigned char* dst, const unsigned char* src, const 
 template <int Strip>
 int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                           double sigma) {
+    if (!Util::FitsWorkCeiling(lines.len, lines.count))
+        return -1;
     const int P = StripWidth(lines, Strip);
     const int64_t r = ConvolutionRadius(sigma, lines.len - 1);
     const int64_t count = lines.len + 2 * r;
@@ -1050,6 +1059,8 @@ int ConvolutionColourPass(unsigned char* dst, const unsigned char* src, const Li
 template <int G, int Strip>
 int ConvolutionAlphaPass(unsigned char* dst, const unsigned char* src, const Lines& lines,
                          double sigma) {
+    if (!Util::FitsWorkCeiling(lines.len, lines.count))
+        return -1;
     static_assert(G % 2 == 0 && Strip % G == 0, "a strip holds whole groups of lane pairs");
     const int P = StripWidth(lines, Strip);
     const int64_t r = ConvolutionRadius(sigma, lines.len);
