@@ -6,6 +6,7 @@
 #include "imageeffect/GaussianBlur.h"
 #include "util/WorkCeiling.h"
 
+#include <limits>
 #include <memory>
 
 namespace Quor {
@@ -27,7 +28,7 @@ enum class AxisForm { None, Convolution, Recursive };
 // An axis of one pixel has nothing to blur; NaN and infinite sigmas are skipped like tiny ones,
 // so that the column pass never reads a dst that the row pass refused to write.
 AxisForm FormOf(int size, double sigma) {
-    if (size <= 1 || !(sigma >= 0.01) || !(sigma <= 1.7976931348623157e308))
+    if (size <= 1 || !(sigma >= 0.01) || !(sigma <= std::numeric_limits<double>::max()))
         return AxisForm::None;
     return sigma > 1.5 ? AxisForm::Recursive : AxisForm::Convolution;
 }

@@ -47,9 +47,15 @@ std::vector<int> AlphaRow(const Image& image, int width, int row) {
     return alphas;
 }
 
-TEST(GaussianBlurTest, Constants) {
-    EXPECT_EQ(GaussianBlur::s_PI, 3.141592653589793);
-    EXPECT_EQ(GaussianBlur::s_DoublePI, 6.283185307179586);
+// s_PI is the double nearest pi and s_DoublePI twice it. Next to pi, sin(x) is about pi - x, so
+// of three neighbouring doubles the one nearest pi has the sine of least magnitude.
+TEST(GaussianBlurTest, PiConstantsAreTheNearestDoubles) {
+    const double pi = GaussianBlur::s_PI;
+    const double below = std::nextafter(pi, 0.0), above = std::nextafter(pi, 4.0);
+    EXPECT_LT(std::fabs(std::sin(pi)), std::fabs(std::sin(below)));
+    EXPECT_LT(std::fabs(std::sin(pi)), std::fabs(std::sin(above)));
+    // Doubling only changes the exponent, so twice the nearest double is the nearest to 2 pi.
+    EXPECT_EQ(2.0 * pi, GaussianBlur::s_DoublePI);
 }
 
 // Sigma 3 on opaque white rows of 200 pixels (border 7): the colour pass keeps alpha 255 but for
