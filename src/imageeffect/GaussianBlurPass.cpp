@@ -164,8 +164,8 @@ private:
 // `strip` and writes its results through `staged`, P lines per strip.
 template <class Kind, bool Bounded, class Filter>
 void FilterLines(unsigned char* dst, const unsigned char* src, const Lines& lines,
-                 const Filter& filter, const ExtendedLine& line, typename Kind::Word* strip,
-                 typename Kind::Word* staged, int P) {
+                 const Filter& filter, const ExtendedLine<Kind::kLanes>& line,
+                 typename Kind::Word* strip, typename Kind::Word* staged, int P) {
     constexpr int G = Kind::kGroup;
     const typename Kind::Division division;
     const bool columns = strip != nullptr;
@@ -205,7 +205,7 @@ int RunPass(unsigned char* dst, const unsigned char* src, const Lines& lines, do
         return -1;
     using Word = typename Kind::Word;
     FilterOf<Kind::kKind> filter(sigma, lines.len, extra...);
-    ExtendedLine line(lines.len, filter.Border(), Kind::kLanes, filter.MirroredBorder());
+    ExtendedLine<Kind::kLanes> line(lines.len, filter.Border(), filter.MirroredBorder());
     const int P = StripWidth(lines, Kind::kStrip);
     const bool columns = AdjacentLines(lines);
     constexpr int64_t word = sizeof(Word), real = sizeof(double);

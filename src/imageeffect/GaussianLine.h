@@ -92,11 +92,12 @@ inline void Include(Span& span, int64_t i) {
     span.end = i + 1;
 }
 
-// Fills the border positions of an extended line of L lanes per position, whose line positions
+// Fills the border positions of an extended line of L lanes per position (known at compile time,
+// so that each copy is a few moves), whose line positions
 // border .. border + len - 1 are set: the left border mirrors about the first pixel (position
 // border - k repeats border + k), the right one about the gap after the last pixel (position
 // border + len - 1 + k repeats border + len - k), k = 1 .. border <= len - 1.
-void MirrorBorders(double* x, int64_t border, int64_t len, int L) {
+template <int L> void MirrorBorders(double* x, int64_t border, int64_t len) {
     for (int64_t k = 1; k <= border; ++k) {
         std::memcpy(x + (border - k) * L, x + (border + k) * L, sizeof(double) * L);
         std::memcpy(x + (border + len - 1 + k) * L, x + (border + len - k) * L, sizeof(double) * L);
@@ -120,29 +121,29 @@ Span ExtendedSpan(Span pixels, int64_t border, int64_t len) {
     return span;
 }
 
-// The extended line of one filter call: `lanes` doubles per position, `border` positions on both
+// The extended line of one filter call: L doubles per position, `border` positions on both
 // sides of the pixels, kPad zero positions beyond them. A mirrored border repeats the line's own
 // inputs and is refilled for each line; a zero border is set once.
-class ExtendedLine {
+template <int L> class ExtendedLine {
 public:
-    ExtendedLine(int64_t len, int64_t border, int lanes, bool mirrored)
-        : m_len(len), m_border(border), m_lanes(lanes), m_mirrored(mirrored) {}
+    ExtendedLine(int64_t len, int64_t border, bool mirrored)
+        : m_len(len), m_border(border), m_mirrored(mirrored) {}
 
     // Doubles of the buffer that Attach takes.
-    int64_t Doubles() const { return (m_len + 2 * m_border + 2 * kPad) * m_lanes; }
+    int64_t Doubles() const { return (m_len + 2 * m_border + 2 * kPad) * L; }
 
     // Takes a buffer of Doubles() doubles and clears what stays zero: the pads and a zero border.
     void Attach(double* buffer) {
-        const int64_t zeros = (kPad + (m_mirrored ? 0 : m_border)) * m_lanes;
+        const int64_t zeros = (kPad + (m_mirrored ? 0 : m_border)) * L;
         std::memset(buffer, 0, sizeof(double) * zeros);
         std::memset(buffer + Doubles() - zeros, 0, sizeof(double) * zeros);
-        m_x = buffer + kPad * m_lanes;
+        m_x = buffer + kPad * L;
     }
 
     // Position 0 of the extended line (the first border position), which the filters read.
     const double* Positions() const { return m_x; }
     // Where the inputs of pixel 0 go.
-    double* Pixels() const { return m_x + m_border * m_lanes; }
+    double* Pixels() const { return m_x + m_border * L; }
 
     // Completes the line once the inputs of its pixels are written, `pixels` the span of the
     // non-zero ones (not empty), and returns the span of the non-zero positions of the extended
@@ -150,13 +151,12 @@ public:
     Span Complete(Span pixels) const {
         if (!m_mirrored)
             return {m_border + pixels.begin, m_border + pixels.end};
-        MirrorBorders(m_x, m_border, m_len, m_lanes);
+        MirrorBorders<L>(m_x, m_border, m_len);
         return ExtendedSpan(pixels, m_border, m_len);
     }
 
 private:
     int64_t m_len, m_border;
-    int m_lanes;
     bool m_mirrored;
     double* m_x = nullptr;
 };
