@@ -47,144 +47,75 @@ void ConvolutionWeights(double* w, int64_t r, double sigma) {
             w[k] /= s;
 }
 
-// ConvolveMirrored for a radius known only at run time.
-template <int V, class Emit>
-void ConvolveMirroredAnyRadius(const double* x, int64_t first, int64_t last, const double* w,
-                               int64_t r, const Emit& emit) {
-    constexpr int L = 2 * V;
-    const Vec2 w0 = Splat(w[0]);
-    for (int64_t p = first; p < last; ++p) {
-        const double* centre = x + (p + r) * L;
-        Vec2 acc[V];
+// Adds the inputs at distance k on both sides of a centre, weighted by wk. Colour form
+// (Mirrored): each pair of inputs is added first (integers, so exactly) and weighted once. Alpha
+// form: samples outside the line contribute nothing and the weights are not renormalised; x has
+// r zero positions on both sides, and adding a zero product to the non-negative sum leaves it
+// unchanged, which is the same as skipping the sample.
+template <bool Mirrored> inline Vec2 AddPair(Vec2 acc, Vec2 wk, Vec2 left, Vec2 right) {
+    if constexpr (Mirrored)
+        return acc + wk * (left + right);
+    acc = acc + wk * left;
+    return acc + wk * right;
+}
+
+// The weighted sums of W vectors side by side from `centre` (the V vectors of one pixel, or of
+// two adjacent pixels), L doubles per position; weight(k) is the weight at distance k, and the
+// radius is R, or r when R = 0.
+template <bool Mirrored, int L, int W, int R, class Weight>
+inline void WindowSums(Vec2* acc, const double* centre, int64_t r, const Weight& weight) {
+    const int64_t radius = R > 0 ? R : r;
 #pragma GCC unroll 16
-        for (int j = 0; j < V; ++j)
-            acc[j] = w0 * Load(centre + 2 * j);
-        for (int64_t k = 1; k <= r; ++k) {
-            const double* left = centre - k * L;
-            const double* right = centre + k * L;
-            const Vec2 wk = Splat(w[k]);
+    for (int j = 0; j < W; ++j)
+        acc[j] = weight(0) * Load(centre + 2 * j);
+#pragma GCC unroll 4
+    for (int64_t k = 1; k <= radius; ++k) {
+        const double* left = centre - k * L;
+        const double* right = centre + k * L;
+        const Vec2 wk = weight(k);
 #pragma GCC unroll 16
-            for (int j = 0; j < V; ++j)
-                acc[j] = acc[j] + wk * (Load(left + 2 * j) + Load(right + 2 * j));
-        }
-        emit(p, acc);
+        for (int j = 0; j < W; ++j)
+            acc[j] = AddPair<Mirrored>(acc[j], wk, Load(left + 2 * j), Load(right + 2 * j));
     }
 }
 
-// Colour form: x holds the extended lines with border r, V vectors of lanes per position; each
-// pair of inputs at distance k is added first (integers, so exactly) and weighted once. Pixels
-// first .. last - 1 go to emit(p, vectors). R > 0 is the radius known at compile time (the
-// radii 1 to 4 of the sigmas the dispatchers hand over), R = 0 a radius r known only at run time.
-template <int V, int R, class Emit>
-void ConvolveMirrored(const double* x, int64_t first, int64_t last, const double* w, int64_t r,
-                      const Emit& emit) {
+// Convolves pixels first .. last - 1 of the extended lines x (border r, V vectors of lanes per
+// position) and hands pixel p's vectors to emit(p, vectors). R > 0 is the radius known at
+// compile time (the radii 1 to 4 of the sigmas the dispatchers hand over), R = 0 a radius r
+// known only at run time.
+template <int V, int R, bool Mirrored, class Emit>
+void Convolve(const double* x, int64_t first, int64_t last, const double* w, int64_t r,
+              const Emit& emit) {
     constexpr int L = 2 * V;
-    if (R == 0) {
-        ConvolveMirroredAnyRadius<V>(x, first, last, w, r, emit);
-        return;
-    }
-    constexpr int radius = R > 0 ? R : 1;
-    // The weights stay in registers: the byte stores of emit could alias w otherwise.
-    Vec2 weight[radius + 1];
-    for (int k = 0; k <= radius; ++k)
-        weight[k] = Splat(w[k]);
-    // Two pixels at a time: their sums are independent chains of additions that interleave.
-    int64_t p = first;
-    for (; p + 2 <= last; p += 2) {
-        const double* centre = x + (p + radius) * L;
-        Vec2 acc[2 * V];
-#pragma GCC unroll 16
-        for (int j = 0; j < 2 * V; ++j)
-            acc[j] = weight[0] * Load(centre + 2 * j);
-#pragma GCC unroll 4
-        for (int k = 1; k <= radius; ++k) {
-            const double* left = centre - k * L;
-            const double* right = centre + k * L;
-            const Vec2 wk = weight[k];
-#pragma GCC unroll 16
-            for (int j = 0; j < 2 * V; ++j)
-                acc[j] = acc[j] + wk * (Load(left + 2 * j) + Load(right + 2 * j));
+    if constexpr (R == 0) {
+        const auto weight = [w](int64_t k) { return Splat(w[k]); };
+        for (int64_t p = first; p < last; ++p) {
+            Vec2 acc[V];
+            WindowSums<Mirrored, L, V, 0>(acc, x + (p + r) * L, r, weight);
+            emit(p, acc);
         }
-        emit(p, acc);
-        emit(p + 1, acc + V);
-    }
-    for (; p < last; ++p) {
-        const double* centre = x + (p + radius) * L;
-        Vec2 acc[V];
-#pragma GCC unroll 16
-        for (int j = 0; j < V; ++j)
-            acc[j] = weight[0] * Load(centre + 2 * j);
-#pragma GCC unroll 4
-        for (int k = 1; k <= radius; ++k) {
-            const double* left = centre - k * L;
-            const double* right = centre + k * L;
-            const Vec2 wk = weight[k];
-#pragma GCC unroll 16
-            for (int j = 0; j < V; ++j)
-                acc[j] = acc[j] + wk * (Load(left + 2 * j) + Load(right + 2 * j));
-        }
-        emit(p, acc);
-    }
-}
-
-// ConvolveZeroPadded for a radius R known at compile time, the weights kept in registers.
-template <int V, int R, class Emit>
-void ConvolveZeroPaddedFixed(const double* x, int64_t first, int64_t last, const double* w,
-                             const Emit& emit) {
-    constexpr int L = 2 * V;
-    Vec2 weight[R + 1];
-    for (int k = 0; k <= R; ++k)
-        weight[k] = Splat(w[k]);
-    for (int64_t p = first; p < last; ++p) {
-        const double* centre = x + (p + R) * L;
-        Vec2 acc[V];
-#pragma GCC unroll 16
-        for (int j = 0; j < V; ++j)
-            acc[j] = weight[0] * Load(centre + 2 * j);
-#pragma GCC unroll 4
-        for (int k = 1; k <= R; ++k) {
-            const double* left = centre - k * L;
-            const double* right = centre + k * L;
-#pragma GCC unroll 16
-            for (int j = 0; j < V; ++j) {
-                acc[j] = acc[j] + weight[k] * Load(left + 2 * j);
-                acc[j] = acc[j] + weight[k] * Load(right + 2 * j);
+    } else {
+        // The weights stay in registers: the byte stores of emit could alias w otherwise.
+        Vec2 weights[R + 1];
+        for (int k = 0; k <= R; ++k)
+            weights[k] = Splat(w[k]);
+        const auto weight = [&weights](int64_t k) { return weights[k]; };
+        int64_t p = first;
+        if constexpr (Mirrored) {
+            // Two pixels at a time: their sums are independent chains of additions that
+            // interleave.
+            for (; p + 2 <= last; p += 2) {
+                Vec2 acc[2 * V];
+                WindowSums<Mirrored, L, 2 * V, R>(acc, x + (p + R) * L, R, weight);
+                emit(p, acc);
+                emit(p + 1, acc + V);
             }
         }
-        emit(p, acc);
-    }
-}
-
-// Alpha form: samples outside the line contribute nothing and the weights are not renormalised.
-// x has r zero positions on both sides; adding a zero product to the non-negative sum leaves it
-// unchanged, which is the same as skipping the sample. Pixels first .. last - 1 go to
-// emit(p, vectors); R as for ConvolveMirrored.
-template <int V, int R, class Emit>
-void ConvolveZeroPadded(const double* x, int64_t first, int64_t last, const double* w, int64_t r,
-                        const Emit& emit) {
-    constexpr int L = 2 * V;
-    if (R > 0) {
-        ConvolveZeroPaddedFixed<V, (R > 0 ? R : 1)>(x, first, last, w, emit);
-        return;
-    }
-    const Vec2 w0 = Splat(w[0]);
-    for (int64_t p = first; p < last; ++p) {
-        const double* centre = x + (p + r) * L;
-        Vec2 acc[V];
-#pragma GCC unroll 16
-        for (int j = 0; j < V; ++j)
-            acc[j] = w0 * Load(centre + 2 * j);
-        for (int64_t k = 1; k <= r; ++k) {
-            const double* left = centre - k * L;
-            const double* right = centre + k * L;
-            const Vec2 wk = Splat(w[k]);
-#pragma GCC unroll 16
-            for (int j = 0; j < V; ++j) {
-                acc[j] = acc[j] + wk * Load(left + 2 * j);
-                acc[j] = acc[j] + wk * Load(right + 2 * j);
-            }
+        for (; p < last; ++p) {
+            Vec2 acc[V];
+            WindowSums<Mirrored, L, V, R>(acc, x + (p + R) * L, R, weight);
+            emit(p, acc);
         }
-        emit(p, acc);
     }
 }
 
@@ -260,10 +191,7 @@ private:
 
     template <int V, int R, class Emit>
     void Convolve(const double* x, int64_t first, int64_t last, const Emit& emit) const {
-        if constexpr (kMirrored)
-            ConvolveMirrored<V, R>(x, first, last, m_w, m_radius, emit);
-        else
-            ConvolveZeroPadded<V, R>(x, first, last, m_w, m_radius, emit);
+        ImageEffect::Convolve<V, R, kMirrored>(x, first, last, m_w, m_radius, emit);
     }
 
     double m_sigma;

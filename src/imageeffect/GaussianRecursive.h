@@ -70,6 +70,27 @@ int64_t RecursiveBorder(double sigma, int64_t len) {
     return border <= 0 ? 1 : border;
 }
 
+// The feedback coefficients of the recurrence, one per vector lane pair.
+struct Feedback {
+    Vec2 d1, d2, d3, d4;
+};
+
+// The last four outputs of V vectors of a recurrence part, starting from rest.
+template <int V> struct RecentOutputs {
+    Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
+
+    // The next output of vector j from its input terms: the feedback of the previous four outputs
+    // is subtracted in a fixed order, the oldest first.
+    Vec2 Next(int j, Vec2 input, const Feedback& d) {
+        const Vec2 v = input - d.d4 * y4[j] - d.d3 * y3[j] - d.d2 * y2[j] - d.d1 * y1[j];
+        y4[j] = y3[j];
+        y3[j] = y2[j];
+        y2[j] = y1[j];
+        y1[j] = v;
+        return v;
+    }
+};
+
 // Filters one group of lines, V vectors of lanes per position: x holds the len + 2 border
 // positions of the extended lines with kPad zero positions on both sides (the inputs beyond the
 // ends, which count as zero), and `work` has room for 2 (len + border) positions. The causal
@@ -120,44 +141,28 @@ void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, 
     }
     if (first > border)
         std::memset(causal + border * L, 0, sizeof(double) * (first - border) * L);
-    const Vec2 d1 = Splat(c.d1), d2 = Splat(c.d2), d3 = Splat(c.d3), d4 = Splat(c.d4);
+    const Feedback d = {Splat(c.d1), Splat(c.d2), Splat(c.d3), Splat(c.d4)};
     {
-        Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
+        RecentOutputs<V> y;
         for (int64_t n = first; n < end; ++n) {
 #pragma GCC unroll 16
             for (int j = 0; j < V; ++j) {
                 double* p = causal + n * L + 2 * j;
-                const Vec2 v = Load(p) - d4 * y4[j] - d3 * y3[j] - d2 * y2[j] - d1 * y1[j];
-                y4[j] = y3[j];
-                y3[j] = y2[j];
-                y2[j] = y1[j];
-                y1[j] = v;
-                Store(p, v);
+                Store(p, y.Next(j, Load(p), d));
             }
         }
     }
     // The totals replace y+; pixels whose anticausal part is zero keep y+ as it is.
-    Vec2 y1[V] = {}, y2[V] = {}, y3[V] = {}, y4[V] = {};
+    RecentOutputs<V> y;
     for (int64_t n = last - 1; n >= end; --n) {
 #pragma GCC unroll 16
-        for (int j = 0; j < V; ++j) {
-            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] - d2 * y2[j] -
-                           d1 * y1[j];
-            y4[j] = y3[j];
-            y3[j] = y2[j];
-            y2[j] = y1[j];
-            y1[j] = v;
-        }
+        for (int j = 0; j < V; ++j)
+            y.Next(j, Load(anticausal + n * L + 2 * j), d);
     }
     for (int64_t n = (last < end ? last : end) - 1; n >= border; --n) {
 #pragma GCC unroll 16
         for (int j = 0; j < V; ++j) {
-            const Vec2 v = Load(anticausal + n * L + 2 * j) - d4 * y4[j] - d3 * y3[j] - d2 * y2[j] -
-                           d1 * y1[j];
-            y4[j] = y3[j];
-            y3[j] = y2[j];
-            y2[j] = y1[j];
-            y1[j] = v;
+            const Vec2 v = y.Next(j, Load(anticausal + n * L + 2 * j), d);
             double* p = causal + n * L + 2 * j;
             Store(p, Load(p) + v);
         }
