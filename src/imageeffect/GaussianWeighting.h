@@ -212,13 +212,21 @@ template <int G> struct AlphaWriter {
     Outputs<G> out;
 
     void operator()(int64_t p, const Vec2* v) const {
+        // Read once: a byte store could alias the fields of `out`, which would be read again
+        // after every store otherwise.
+        const int n = out.n;
+        const int64_t at = p * out.step;
+        unsigned char* line[G];
+#pragma GCC unroll 16
+        for (int g = 0; g < G; ++g)
+            line[g] = out.line[g] + at;
 #pragma GCC unroll 16
         for (int j = 0; j < G / 2; ++j) {
             const Int2 a = RoundedAlphas(v[j]);
-            if (2 * j < out.n)
-                out.line[2 * j][p * out.step] = static_cast<unsigned char>(a[0]);
-            if (2 * j + 1 < out.n)
-                out.line[2 * j + 1][p * out.step] = static_cast<unsigned char>(a[1]);
+            if (2 * j < n)
+                *line[2 * j] = static_cast<unsigned char>(a[0]);
+            if (2 * j + 1 < n)
+                *line[2 * j + 1] = static_cast<unsigned char>(a[1]);
         }
     }
 
