@@ -209,10 +209,10 @@ int RunPass(unsigned char* dst, const unsigned char* src, const Lines& lines, do
     const int P = StripWidth(lines, Kind::kStrip);
     const bool columns = AdjacentLines(lines);
     constexpr int64_t word = sizeof(Word), real = sizeof(double);
-    enum { kStripBlock, kStagedBlock, kLineBlock, kScratchBlock, kBlocks };
-    const int64_t bytes[kBlocks] = {columns ? Kind::StripWords(lines.len, P) * word : 0,
-                                    columns ? lines.len * P * word : 0, line.Doubles() * real,
-                                    filter.ScratchDoubles(Kind::kLanes) * real};
+    enum { kStripBlock, kLineBlock, kScratchBlock, kStagedBlock, kBlocks };
+    const int64_t bytes[kBlocks] = {
+        columns ? Kind::StripWords(lines.len, P) * word : 0, line.Doubles() * real,
+        filter.ScratchDoubles(Kind::kLanes) * real, columns ? lines.len * P * word : 0};
     WorkBlocks<kBlocks> blocks;
     if (!blocks.Allocate(bytes))
         return -1;
