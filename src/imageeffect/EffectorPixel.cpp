@@ -12,6 +12,7 @@
 #include "imageeffect/Effector.h"
 
 #include "color/GrayscaleTable.h"
+#include "color/PixelWord.h"
 #include "util/SaturatingCast.h"
 
 #include <cmath>
@@ -36,23 +37,10 @@ std::size_t PixelCount(std::int64_t width, std::int64_t height) {
     return n > INT32_MAX ? 0 : static_cast<std::size_t>(n);
 }
 
-inline unsigned int AlphaOf(unsigned int word) {
-    return word >> 24;
-}
-inline unsigned int RedOf(unsigned int word) {
-    return (word >> 16) & 0xFFu;
-}
-inline unsigned int GreenOf(unsigned int word) {
-    return (word >> 8) & 0xFFu;
-}
-inline unsigned int BlueOf(unsigned int word) {
-    return word & 0xFFu;
-}
-
 inline unsigned int LumaOf(const GrayscaleTable& table, unsigned int word) {
-    return (table[GrayscaleTable::s_RedRow + RedOf(word)] +
-            table[GrayscaleTable::s_GreenRow + GreenOf(word)] +
-            table[GrayscaleTable::s_BlueRow + BlueOf(word)]) >>
+    return (table[GrayscaleTable::s_RedRow + PixelWord::RedOf(word)] +
+            table[GrayscaleTable::s_GreenRow + PixelWord::GreenOf(word)] +
+            table[GrayscaleTable::s_BlueRow + PixelWord::BlueOf(word)]) >>
            10;
 }
 
@@ -77,10 +65,11 @@ void Effector::AlphaModFix(unsigned int* pixels, int width, int height, float am
     for (int a = 0; a < 256; ++a) {
         // The product is formed in single precision, then rounded half up in double.
         const float product = static_cast<float>(a) * amount;
-        alpha[a] = static_cast<unsigned int>(static_cast<double>(product) + 0.5) << 24;
+        alpha[a] = static_cast<unsigned int>(static_cast<double>(product) + 0.5)
+                   << PixelWord::s_AlphaShift;
     }
     for (std::size_t i = 0; i < n; ++i)
-        pixels[i] = alpha[AlphaOf(pixels[i])] | (pixels[i] & 0x00FFFFFFu);
+        pixels[i] = alpha[PixelWord::AlphaOf(pixels[i])] | (pixels[i] & PixelWord::s_ColourMask);
 }
 
 void Effector::AlphaFloor(unsigned int* pixels, int width, int height) {
@@ -88,8 +77,8 @@ void Effector::AlphaFloor(unsigned int* pixels, int width, int height) {
         return;
     const std::size_t n = PixelCount(width, height);
     for (std::size_t i = 0; i < n; ++i)
-        if (AlphaOf(pixels[i]) != 255)
-            pixels[i] &= 0x00FFFFFFu;
+        if (PixelWord::AlphaOf(pixels[i]) != 255)
+            pixels[i] &= PixelWord::s_ColourMask;
 }
 
 void Effector::AlphaCeil(unsigned int* pixels, int width, int height) {
@@ -97,8 +86,8 @@ void Effector::AlphaCeil(unsigned int* pixels, int width, int height) {
         return;
     const std::size_t n = PixelCount(width, height);
     for (std::size_t i = 0; i < n; ++i)
-        if (AlphaOf(pixels[i]) != 0)
-            pixels[i] |= 0xFF000000u;
+        if (PixelWord::AlphaOf(pixels[i]) != 0)
+            pixels[i] |= PixelWord::s_AlphaMask;
 }
 
 void Effector::ColorChange(unsigned int* pixels, int width, int height, unsigned int from,
@@ -106,30 +95,30 @@ void Effector::ColorChange(unsigned int* pixels, int width, int height, unsigned
     if (pixels == nullptr)
         return;
     const std::size_t n = PixelCount(width, height);
-    const unsigned int fromA = AlphaOf(from), fromR = RedOf(from), fromG = GreenOf(from),
-                       fromB = BlueOf(from);
+    const unsigned int fromA = PixelWord::AlphaOf(from), fromR = PixelWord::RedOf(from),
+                       fromG = PixelWord::GreenOf(from), fromB = PixelWord::BlueOf(from);
     if (useAlpha) {
         // Colour distances weighted by from's alpha (each term shifted by itself), plus the
         // squared alpha distance; at most 65025 + 3 x ((65025 + 1) x 255 >> 8), far below 2^31.
         const int weight = static_cast<int>(fromA);
         for (std::size_t i = 0; i < n; ++i) {
             const unsigned int p = pixels[i];
-            const int d = SquaredDifference(fromA, AlphaOf(p)) +
-                          (((SquaredDifference(fromR, RedOf(p)) + 1) * weight) >> 8) +
-                          (((SquaredDifference(fromG, GreenOf(p)) + 1) * weight) >> 8) +
-                          (((SquaredDifference(fromB, BlueOf(p)) + 1) * weight) >> 8);
+            const int d = SquaredDifference(fromA, PixelWord::AlphaOf(p)) +
+                          (((SquaredDifference(fromR, PixelWord::RedOf(p)) + 1) * weight) >> 8) +
+                          (((SquaredDifference(fromG, PixelWord::GreenOf(p)) + 1) * weight) >> 8) +
+                          (((SquaredDifference(fromB, PixelWord::BlueOf(p)) + 1) * weight) >> 8);
             if (d <= 256)
                 pixels[i] = to;
         }
     } else {
-        const unsigned int toColor = to & 0x00FFFFFFu;
+        const unsigned int toColor = to & PixelWord::s_ColourMask;
         for (std::size_t i = 0; i < n; ++i) {
             const unsigned int p = pixels[i];
-            const int d = SquaredDifference(fromR, RedOf(p)) +
-                          SquaredDifference(fromG, GreenOf(p)) +
-                          SquaredDifference(fromB, BlueOf(p));
+            const int d = SquaredDifference(fromR, PixelWord::RedOf(p)) +
+                          SquaredDifference(fromG, PixelWord::GreenOf(p)) +
+                          SquaredDifference(fromB, PixelWord::BlueOf(p));
             if (d <= 192)
-                pixels[i] = toColor | (p & 0xFF000000u);
+                pixels[i] = toColor | (p & PixelWord::s_AlphaMask);
         }
     }
 }
@@ -142,7 +131,8 @@ void Effector::BiLevel(unsigned int* pixels, int width, int height, float thresh
     const GrayscaleTable& table = GrayscaleTable::GetInstance();
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned int p = pixels[i];
-        pixels[i] = (p & 0xFF000000u) | (LumaOf(table, p) >= t ? 0x00FFFFFFu : 0u);
+        pixels[i] =
+            (p & PixelWord::s_AlphaMask) | (LumaOf(table, p) >= t ? PixelWord::s_ColourMask : 0u);
     }
 }
 
@@ -155,7 +145,7 @@ void Effector::Grayscale(unsigned int* pixels, int width, int height, bool light
         const unsigned int p = pixels[i];
         const unsigned int luma = LumaOf(table, p);
         const unsigned int g = light ? 128 + (luma >> 1) : luma;
-        pixels[i] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
+        pixels[i] = PixelWord::Pack(PixelWord::AlphaOf(p), g, g, g);
     }
 }
 
@@ -183,14 +173,14 @@ void Effector::Duotone(unsigned int* pixels, int width, int height, unsigned int
         const auto mix = [i](unsigned int c1, unsigned int c2) {
             return (c1 * (255 - i) + c2 * i + 128) / 255;
         };
-        ramp[i] = (mix(RedOf(color1), RedOf(color2)) << 16) |
-                  (mix(GreenOf(color1), GreenOf(color2)) << 8) |
-                  mix(BlueOf(color1), BlueOf(color2));
+        ramp[i] = PixelWord::Pack(0, mix(PixelWord::RedOf(color1), PixelWord::RedOf(color2)),
+                                  mix(PixelWord::GreenOf(color1), PixelWord::GreenOf(color2)),
+                                  mix(PixelWord::BlueOf(color1), PixelWord::BlueOf(color2)));
     }
     const GrayscaleTable& table = GrayscaleTable::GetInstance();
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned int p = pixels[i];
-        pixels[i] = (p & 0xFF000000u) | ramp[LumaOf(table, p)];
+        pixels[i] = (p & PixelWord::s_AlphaMask) | ramp[LumaOf(table, p)];
     }
 }
 
@@ -223,13 +213,13 @@ void Effector::Luminance(unsigned int* pixels, int width, int height, float brig
     }
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned int p = pixels[i];
-        pixels[i] = (p & 0xFF000000u) | (curve[RedOf(p)] << 16) | (curve[GreenOf(p)] << 8) |
-                    curve[BlueOf(p)];
+        pixels[i] = PixelWord::Pack(PixelWord::AlphaOf(p), curve[PixelWord::RedOf(p)],
+                                    curve[PixelWord::GreenOf(p)], curve[PixelWord::BlueOf(p)]);
     }
 }
 
 unsigned int Effector::Invert(unsigned int pixel, bool invertAlpha) {
-    return pixel ^ (invertAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu);
+    return pixel ^ (invertAlpha ? 0xFFFFFFFFu : PixelWord::s_ColourMask);
 }
 
 bool Effector::Invert(unsigned int* pixels, unsigned int width, unsigned int height,

@@ -4,7 +4,9 @@
 // when neither axis is blurred.
 
 #include "imageeffect/GaussianBlur.h"
+#include "util/WorkCeiling.h"
 
+#include <limits>
 #include <memory>
 
 namespace Quor {
@@ -26,7 +28,7 @@ enum class AxisForm { None, Convolution, Recursive };
 // An axis of one pixel has nothing to blur; NaN and infinite sigmas are skipped like tiny ones,
 // so that the column pass never reads a dst that the row pass refused to write.
 AxisForm FormOf(int size, double sigma) {
-    if (size <= 1 || !(sigma >= 0.01) || !(sigma <= 1.7976931348623157e308))
+    if (size <= 1 || !(sigma >= 0.01) || !(sigma <= std::numeric_limits<double>::max()))
         return AxisForm::None;
     return sigma > 1.5 ? AxisForm::Recursive : AxisForm::Convolution;
 }
@@ -40,6 +42,8 @@ int GaussianBlur::Blur(unsigned int* dst, unsigned int* src, int width, int heig
                        float radiusY) {
     if (width <= 0 || height <= 0)
         return 0;
+    if (!Util::FitsWorkCeiling(width, height))
+        return -1;
     unsigned char* out = reinterpret_cast<unsigned char*>(dst);
     unsigned char* in = reinterpret_cast<unsigned char*>(src);
     const unsigned h = static_cast<unsigned>(height), w = static_cast<unsigned>(width);
@@ -62,6 +66,8 @@ int GaussianBlur::BlurAlpha(unsigned int* dst, unsigned int* src, int width, int
                             float radiusX, float radiusY) {
     if (width <= 0 || height <= 0)
         return 0;
+    if (!Util::FitsWorkCeiling(width, height))
+        return -1;
     // Allocated once for both axes; each recursive pass refills them for its own sigma.
     std::unique_ptr<double[]> storage(new double[kTableSize * kTableCount]);
     double* t[kTableCount];

@@ -14,8 +14,9 @@ namespace ImageEffect {
 // before the width. A pass returns 0 without writing when the height or width is 0 or above
 // INT_MAX (a negative int handed in), when its line (width for X, height for Y) is shorter than
 // 2 pixels, or when sigma is not a positive finite number. It returns -1, with dst untouched,
-// when a work buffer cannot be allocated. dst and src may be the same buffer: every pass reads a
-// line completely before it writes it. The colour passes write all four bytes of a pixel, the
+// when the image or one of its work buffers would exceed the work ceiling (Util::s_MaxWorkWords
+// words) or a work buffer cannot be allocated. dst and src may be the same buffer: every pass reads
+// a line completely before it writes it. The colour passes write all four bytes of a pixel, the
 // alpha passes only the alpha byte.
 class GaussianBlur {
 public:
@@ -24,8 +25,9 @@ public:
 
     // Blurs all four channels of src into dst (colour weighted by alpha). width x height
     // pixels; dst may be src. Returns 0, or -1 when a pass could not allocate its work buffers
-    // (if the column pass failed, dst holds the row-blurred image). Sizes of 0 or less return 0
-    // at once; an axis of size 1, or whose radius gives sigma below 0.01 or not finite (NaN,
+    // (if the column pass failed, dst holds the row-blurred image) and, before anything is
+    // allocated or written, when width x height exceeds the work ceiling. Sizes of 0 or less return
+    // 0 at once; an axis of size 1, or whose radius gives sigma below 0.01 or not finite (NaN,
     // infinite or negative radii included), is skipped; when no axis runs dst is not written.
     static int Blur(unsigned int* dst, unsigned int* src, int width, int height, float radiusX,
                     float radiusY);

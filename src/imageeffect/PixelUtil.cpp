@@ -11,23 +11,14 @@
 
 #include "imageeffect/PixelUtil.h"
 
+#include "color/PixelWord.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 namespace Quor {
 namespace ImageEffect {
-
-namespace {
-
-inline unsigned int AlphaOf(unsigned int word) {
-    return word >> 24;
-}
-inline unsigned int ChannelOf(unsigned int word, int shift) {
-    return (word >> shift) & 0xFFu;
-}
-
-} // namespace
 
 unsigned int PixelUtil::Blend(unsigned int const* pixels, unsigned int count) {
     if (pixels == nullptr)
@@ -37,18 +28,19 @@ unsigned int PixelUtil::Blend(unsigned int const* pixels, unsigned int count) {
     std::uint64_t alphaSum = 0, red = 0, green = 0, blue = 0;
     for (unsigned int i = 0; i < count; ++i) {
         const unsigned int word = pixels[i];
-        const std::uint64_t alpha = AlphaOf(word);
+        const std::uint64_t alpha = PixelWord::AlphaOf(word);
         alphaSum += alpha;
-        red += alpha * ChannelOf(word, 16);
-        green += alpha * ChannelOf(word, 8);
-        blue += alpha * ChannelOf(word, 0);
+        red += alpha * PixelWord::RedOf(word);
+        green += alpha * PixelWord::GreenOf(word);
+        blue += alpha * PixelWord::BlueOf(word);
     }
     if (alphaSum == 0)
         return 0u;
     const auto alpha = static_cast<unsigned int>(alphaSum / count);
-    return alpha << 24 | static_cast<unsigned int>(red / alphaSum) << 16 |
-           static_cast<unsigned int>(green / alphaSum) << 8 |
-           static_cast<unsigned int>(blue / alphaSum);
+    // Each mean is at most 255: alpha is a mean of bytes, a colour a weighted mean of bytes.
+    return PixelWord::Pack(alpha, static_cast<unsigned int>(red / alphaSum),
+                           static_cast<unsigned int>(green / alphaSum),
+                           static_cast<unsigned int>(blue / alphaSum));
 }
 
 unsigned int PixelUtil::BlendColors4W16IP(unsigned int sample0, unsigned int weight0,
@@ -60,12 +52,14 @@ unsigned int PixelUtil::BlendColors4W16IP(unsigned int sample0, unsigned int wei
     std::uint32_t weightedAlpha = 0;
     std::uint64_t colour[3] = {0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        const std::uint32_t w = weights[i] * AlphaOf(samples[i]); // 32-bit, as the alpha sum
+        const std::uint32_t w =
+            weights[i] * PixelWord::AlphaOf(samples[i]); // 32-bit, as the alpha sum
         weightedAlpha += w;
-        const std::uint64_t wide = static_cast<std::uint64_t>(weights[i]) * AlphaOf(samples[i]);
-        colour[0] += wide * ChannelOf(samples[i], 16);
-        colour[1] += wide * ChannelOf(samples[i], 8);
-        colour[2] += wide * ChannelOf(samples[i], 0);
+        const std::uint64_t wide =
+            static_cast<std::uint64_t>(weights[i]) * PixelWord::AlphaOf(samples[i]);
+        colour[0] += wide * PixelWord::RedOf(samples[i]);
+        colour[1] += wide * PixelWord::GreenOf(samples[i]);
+        colour[2] += wide * PixelWord::BlueOf(samples[i]);
     }
     const std::uint32_t alpha = (weightedAlpha + 32768u) >> 16;
     // A non-zero alpha means weightedAlpha + 32768 did not wrap and is at least 65536, so the
@@ -75,7 +69,8 @@ unsigned int PixelUtil::BlendColors4W16IP(unsigned int sample0, unsigned int wei
     const auto byteOf = [&](int c) {
         return static_cast<unsigned int>(colour[c] / weightedAlpha) & 0xFFu;
     };
-    return (alpha & 0xFFu) << 24 | byteOf(0) << 16 | byteOf(1) << 8 | byteOf(2);
+    // Weights far beyond 65536 can carry alpha past a byte: only its low byte is kept.
+    return PixelWord::Pack(alpha & 0xFFu, byteOf(0), byteOf(1), byteOf(2));
 }
 
 unsigned int PixelUtil::GetBiLerpPixel(unsigned int const* pixels, unsigned int width,

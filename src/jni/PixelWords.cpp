@@ -3,35 +3,34 @@
 #include "jni/Log.h"
 #include "util/WorkCeiling.h"
 
+#include "color/PixelWord.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
+using Quor::ImageEffect::PixelWord;
+
 unsigned int ToArgb(unsigned char a, unsigned char r, unsigned char g, unsigned char b) {
-    return static_cast<unsigned int>(a) | static_cast<unsigned int>(r) << 8 |
-           static_cast<unsigned int>(g) << 16 | static_cast<unsigned int>(b) << 24;
+    return PixelWord::Reversed(ToBgra(a, r, g, b));
 }
 
 unsigned int ToBgra(unsigned char a, unsigned char r, unsigned char g, unsigned char b) {
-    return static_cast<unsigned int>(a) << 24 | static_cast<unsigned int>(r) << 16 |
-           static_cast<unsigned int>(g) << 8 | static_cast<unsigned int>(b);
+    return PixelWord::Pack(a, r, g, b);
 }
 
 void GetArgb(unsigned int word, unsigned char& a, unsigned char& r, unsigned char& g,
              unsigned char& b) {
-    a = static_cast<unsigned char>(word);
-    r = static_cast<unsigned char>(word >> 8);
-    g = static_cast<unsigned char>(word >> 16);
-    b = static_cast<unsigned char>(word >> 24);
+    GetBgra(PixelWord::Reversed(word), a, r, g, b);
 }
 
 void GetBgra(unsigned int word, unsigned char& a, unsigned char& r, unsigned char& g,
              unsigned char& b) {
-    a = static_cast<unsigned char>(word >> 24);
-    r = static_cast<unsigned char>(word >> 16);
-    g = static_cast<unsigned char>(word >> 8);
-    b = static_cast<unsigned char>(word);
+    a = static_cast<unsigned char>(PixelWord::AlphaOf(word));
+    r = static_cast<unsigned char>(PixelWord::RedOf(word));
+    g = static_cast<unsigned char>(PixelWord::GreenOf(word));
+    b = static_cast<unsigned char>(PixelWord::BlueOf(word));
 }
 
 void BgrasToArgbs(int* argbs, std::vector<unsigned int>& bgras, unsigned int count) {

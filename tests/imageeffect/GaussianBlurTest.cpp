@@ -4,6 +4,7 @@
 #include "imageeffect/GaussianBlur.h"
 #include "imageeffect/Effector.h"
 #include "support/PixelAssert.h"
+#include "util/WorkCeiling.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,15 @@ std::vector<int> AlphaRow(const Image& image, int width, int row) {
     return alphas;
 }
 
-TEST(GaussianBlurTest, Constants) {
-    EXPECT_EQ(GaussianBlur::s_PI, 3.141592653589793);
-    EXPECT_EQ(GaussianBlur::s_DoublePI, 6.283185307179586);
+// s_PI is the double nearest pi and s_DoublePI twice it. Next to pi, sin(x) is about pi - x, so
+// of three neighbouring doubles the one nearest pi has the sine of least magnitude.
+TEST(GaussianBlurTest, PiConstantsAreTheNearestDoubles) {
+    const double pi = GaussianBlur::s_PI;
+    const double below = std::nextafter(pi, 0.0), above = std::nextafter(pi, 4.0);
+    EXPECT_LT(std::fabs(std::sin(pi)), std::fabs(std::sin(below)));
+    EXPECT_LT(std::fabs(std::sin(pi)), std::fabs(std::sin(above)));
+    // Doubling only changes the exponent, so twice the nearest double is the nearest to 2 pi.
+    EXPECT_EQ(2.0 * pi, GaussianBlur::s_DoublePI);
 }
 
 // Sigma 3 on opaque white rows of 200 pixels (border 7): the colour pass keeps alpha 255 but for
@@ -259,7 +266,8 @@ TEST(GaussianBlurTest, RowPassThenColumnPass) {
     EXPECT_TRUE(QuorTest::SamePixels(viaPass, viaBlur, 1, "width 1"));
 }
 
-// Calls in which no pass runs leave a separate dst exactly as it was: src is not copied in.
+// Calls in which no pass runs leave a separate dst exactly as it was: src is not copied in. Sizes
+// above the work ceiling are refused with -1, also without a write.
 TEST(GaussianBlurTest, NoPassLeavesDstUnwritten) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -267,22 +275,33 @@ TEST(GaussianBlurTest, NoPassLeavesDstUnwritten) {
         const char* name;
         int width, height;
         float rx, ry;
+        int expected = 0;
     };
+    constexpr auto kCeiling = static_cast<int>(Quor::Util::s_MaxWorkWords);
     const Row rows[] = {
-        {"1 x 1", 1, 1, 10.0f, 10.0f},          {"zero radii", 8, 8, 0.0f, 0.0f},
-        {"tiny radii", 8, 8, 0.0187f, 0.0187f}, {"negative radii", 8, 8, -3.0f, -40.0f},
-        {"NaN radii", 8, 8, nan, nan},          {"infinite radii", 8, 8, inf, inf},
-        {"width 1, no y", 1, 8, 5.0f, 0.0f},    {"height 1, no x", 8, 1, 0.0f, 5.0f},
-        {"zero width", 0, 8, 5.0f, 5.0f},       {"negative height", 8, -3, 5.0f, 5.0f},
+        {"1 x 1", 1, 1, 10.0f, 10.0f},
+        {"zero radii", 8, 8, 0.0f, 0.0f},
+        {"tiny radii", 8, 8, 0.0187f, 0.0187f},
+        {"negative radii", 8, 8, -3.0f, -40.0f},
+        {"NaN radii", 8, 8, nan, nan},
+        {"infinite radii", 8, 8, inf, inf},
+        {"width 1, no y", 1, 8, 5.0f, 0.0f},
+        {"height 1, no x", 8, 1, 0.0f, 5.0f},
+        {"zero width", 0, 8, 5.0f, 5.0f},
+        {"negative height", 8, -3, 5.0f, 5.0f},
+        // Refused from the sizes before the coefficient tables or any pass: -1.
+        {"above the work ceiling", 2, kCeiling / 2 + 1, 5.0f, 5.0f, -1},
+        {"above the work ceiling, no pass", kCeiling, 2, 0.0f, 0.0f, -1},
     };
     for (const Row& row : rows) {
         const size_t n = 64;
         Image src = Steps(8, 8), dst(n, 0xDEADBEEFu);
         const Image untouched = dst;
-        EXPECT_EQ(0, Effector::Blur(dst.data(), src.data(), row.width, row.height, row.rx, row.ry))
+        EXPECT_EQ(row.expected,
+                  Effector::Blur(dst.data(), src.data(), row.width, row.height, row.rx, row.ry))
             << row.name;
-        EXPECT_EQ(
-            0, Effector::BlurAlpha(dst.data(), src.data(), row.width, row.height, row.rx, row.ry))
+        EXPECT_EQ(row.expected, Effector::BlurAlpha(dst.data(), src.data(), row.width, row.height,
+                                                    row.rx, row.ry))
             << row.name;
         EXPECT_TRUE(QuorTest::SamePixels(untouched, dst, 8, row.name));
     }
@@ -304,7 +323,8 @@ TEST(GaussianBlurTest, BlurAlphaKeepsTheColourOfDst) {
 }
 
 // Every pass refuses, returning 0 and writing nothing, sizes of 0 or above INT_MAX, lines shorter
-// than 2 and sigmas that are not positive finite numbers.
+// than 2 and sigmas that are not positive finite numbers; an image or a work buffer above the work
+// ceiling returns -1, also writing nothing.
 TEST(GaussianBlurTest, PassesRefuseInvalidInput) {
     using Pass = int (*)(Image&, Image&, unsigned, unsigned, double);
     static Tables tables;
@@ -348,20 +368,26 @@ TEST(GaussianBlurTest, PassesRefuseInvalidInput) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    constexpr auto kCeiling = static_cast<unsigned>(Quor::Util::s_MaxWorkWords);
     const struct {
         const char* name;
         unsigned along, across;
         double sigma;
+        int expected;
     } inputs[] = {
-        {"no lines", 8, 0, 2.0},
-        {"empty lines", 0, 4, 2.0},
-        {"line of one", 1, 8, 2.0},
-        {"negative int size", 8, 0xFFFFFFFDu, 2.0},
-        {"negative int length", 0x80000000u, 2, 2.0},
-        {"sigma 0", 8, 8, 0.0},
-        {"negative sigma", 8, 8, -2.0},
-        {"NaN sigma", 8, 8, nan},
-        {"infinite sigma", 8, 8, inf},
+        {"no lines", 8, 0, 2.0, 0},
+        {"empty lines", 0, 4, 2.0, 0},
+        {"line of one", 1, 8, 2.0, 0},
+        {"negative int size", 8, 0xFFFFFFFDu, 2.0, 0},
+        {"negative int length", 0x80000000u, 2, 2.0, 0},
+        {"sigma 0", 8, 8, 0.0, 0},
+        {"negative sigma", 8, 8, -2.0, 0},
+        {"NaN sigma", 8, 8, nan, 0},
+        {"infinite sigma", 8, 8, inf, 0},
+        // Refused from the sizes alone: the buffers handed in are far smaller than the sizes
+        // claim, so any read or write would be caught by the sanitizers.
+        {"image above the work ceiling", 2, kCeiling / 2 + 1, 2.0, -1},
+        {"line whose work buffers exceed the ceiling", kCeiling, 1, 2.0, -1},
     };
     for (const auto& pass : passes)
         for (const auto& input : inputs) {
@@ -370,7 +396,7 @@ TEST(GaussianBlurTest, PassesRefuseInvalidInput) {
             // `along` is the line length, `across` the number of lines.
             const unsigned height = pass.columns ? input.along : input.across;
             const unsigned width = pass.columns ? input.across : input.along;
-            EXPECT_EQ(0, pass.run(dst, src, height, width, input.sigma))
+            EXPECT_EQ(input.expected, pass.run(dst, src, height, width, input.sigma))
                 << pass.name << ", " << input.name;
             EXPECT_TRUE(QuorTest::SamePixels(untouched, dst, 8,
                                              std::string(pass.name) + ", " + input.name));
