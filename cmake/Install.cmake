@@ -8,6 +8,11 @@ include(CMakePackageConfigHelpers)
 set(QUOR_PRIVATE_HEADERS
     color/Fraction.h
     imageeffect/AlphaDivision.h
+    imageeffect/GaussianColumns.h
+    imageeffect/GaussianConvolution.h
+    imageeffect/GaussianLine.h
+    imageeffect/GaussianRecursive.h
+    imageeffect/GaussianWeighting.h
     jni/EntryFrame.h
     jni/Log.h
     shape/BevelPass.h
