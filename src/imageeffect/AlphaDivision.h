@@ -20,7 +20,7 @@
 // floor(N / A) = floor(n / A) for n = floor(N), and an integer division of n by A from 1 to 255
 // is the multiplication by M = ceil(2^32 / A) and a shift by 32: with M A = 2^32 + e, 0 <= e < A,
 // and n = q A + r, n M / 2^32 = q + (r + n e / 2^32) / A, and r + n e / 2^32 < A for n <= 2^17.
-// N is clamped to 0 .. kNumeratorLimit first: 65536 / A >= 257 for every A, so the clamp keeps
+// N is clamped to 0 .. s_NumeratorLimit first: 65536 / A >= 257 for every A, so the clamp keeps
 // every byte and the conversion to an integer in range. A = 0 takes M = 0 and gives 0, the
 // blur's colour byte for a transparent pixel.
 
@@ -31,7 +31,7 @@ namespace ImageEffect {
 
 class AlphaDivision {
 public:
-    static constexpr double kNumeratorLimit = 65536.0;
+    static constexpr double s_NumeratorLimit = 65536.0;
 
     AlphaDivision() {
         m_magic[0] = 0;
@@ -47,16 +47,16 @@ public:
     // ceil(2^32 / A), 0 for A = 0.
     uint64_t Magic(int alpha) const { return m_magic[alpha]; }
 
-    // min(255, floor(n / A)) for n from 0 to kNumeratorLimit; 0 for A = 0.
+    // min(255, floor(n / A)) for n from 0 to s_NumeratorLimit; 0 for A = 0.
     static uint32_t Quotient(int32_t n, uint64_t magic) {
         const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(n)) * magic) >> 32;
         return q < 255 ? static_cast<uint32_t>(q) : 255u;
     }
 
-    // N clamped to 0 .. kNumeratorLimit and truncated; NaN gives 0.
+    // N clamped to 0 .. s_NumeratorLimit and truncated; NaN gives 0.
     static int32_t Numerator(double numerator) {
         double t = numerator > 0.0 ? numerator : 0.0;
-        t = t < kNumeratorLimit ? t : kNumeratorLimit;
+        t = t < s_NumeratorLimit ? t : s_NumeratorLimit;
         return static_cast<int32_t>(t);
     }
 

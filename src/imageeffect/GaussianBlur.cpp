@@ -33,8 +33,8 @@ AxisForm FormOf(int size, double sigma) {
     return sigma > 1.5 ? AxisForm::Recursive : AxisForm::Convolution;
 }
 
-constexpr int kTableSize = 256;
-constexpr int kTableCount = 8;
+constexpr int s_TableSize = 256;
+constexpr int s_TableCount = 8;
 
 } // namespace
 
@@ -69,10 +69,10 @@ int GaussianBlur::BlurAlpha(unsigned int* dst, unsigned int* src, int width, int
     if (!Util::FitsWorkCeiling(width, height))
         return -1;
     // Allocated once for both axes; each recursive pass refills them for its own sigma.
-    std::unique_ptr<double[]> storage(new double[kTableSize * kTableCount]);
-    double* t[kTableCount];
-    for (int i = 0; i < kTableCount; ++i)
-        t[i] = storage.get() + i * kTableSize;
+    std::unique_ptr<double[]> storage(new double[s_TableSize * s_TableCount]);
+    double* t[s_TableCount];
+    for (int i = 0; i < s_TableCount; ++i)
+        t[i] = storage.get() + i * s_TableSize;
     unsigned char* out = reinterpret_cast<unsigned char*>(dst);
     unsigned char* in = reinterpret_cast<unsigned char*>(src);
     const unsigned h = static_cast<unsigned>(height), w = static_cast<unsigned>(width);

@@ -54,12 +54,12 @@ namespace {
 
 // One colour line per filter call.
 struct ColourLines {
-    static constexpr LineKind kKind = LineKind::Colour;
-    static constexpr int kGroup = 1;    // lines per filter call
-    static constexpr int kLanes = 4;    // doubles per position of the extended line
-    static constexpr int kStrip = 16;   // lines per column strip
-    static constexpr int kBytesOut = 4; // bytes written per pixel
-    using Word = uint32_t;              // what the strip buffers hold per pixel
+    static constexpr LineKind s_Kind = LineKind::Colour;
+    static constexpr int s_Group = 1;    // lines per filter call
+    static constexpr int s_Lanes = 4;    // doubles per position of the extended line
+    static constexpr int s_Strip = 16;   // lines per column strip
+    static constexpr int s_BytesOut = 4; // bytes written per pixel
+    using Word = uint32_t;               // what the strip buffers hold per pixel
     using Division = AlphaDivision;
 
     // Elements of the buffer a column strip is read into.
@@ -81,7 +81,7 @@ struct ColourLines {
     }
 
     template <bool Bounded, bool Branchless>
-    static ColourWriter<Bounded, Branchless> Writer(const Outputs<kGroup>& out,
+    static ColourWriter<Bounded, Branchless> Writer(const Outputs<s_Group>& out,
                                                     const Division& division) {
         return {out.line[0], out.step, division};
     }
@@ -89,14 +89,14 @@ struct ColourLines {
 
 // Four alpha lines per filter call.
 struct AlphaLines {
-    static constexpr LineKind kKind = LineKind::Alpha;
-    static constexpr int kGroup = 4;
-    static constexpr int kLanes = kGroup;
-    static constexpr int kStrip = 64;
-    static constexpr int kBytesOut = 1;
+    static constexpr LineKind s_Kind = LineKind::Alpha;
+    static constexpr int s_Group = 4;
+    static constexpr int s_Lanes = s_Group;
+    static constexpr int s_Strip = 64;
+    static constexpr int s_BytesOut = 1;
     using Word = unsigned char;
     struct Division {}; // alpha is only rounded
-    static_assert(kGroup % 2 == 0 && kStrip % kGroup == 0,
+    static_assert(s_Group % 2 == 0 && s_Strip % s_Group == 0,
                   "a strip holds whole groups of lane pairs");
 
     static int64_t StripWords(int64_t len, int P) { return len * P; }
@@ -106,18 +106,18 @@ struct AlphaLines {
         ExchangeAlphaColumns(dst, staged, P, src, strip, lines, first, written, read);
     }
 
-    // The inputs of the `present` lines from first + sub on (at most kGroup).
+    // The inputs of the `present` lines from first + sub on (at most s_Group).
     static Span Inputs(double* x, const unsigned char* src, const Word* strip, const Lines& lines,
                        int64_t first, int sub, int present, int P) {
         return strip != nullptr
-                   ? AlphaInputs<kGroup>(x, strip + sub, 1, P, present, lines.len)
-                   : AlphaInputs<kGroup>(
+                   ? AlphaInputs<s_Group>(x, strip + sub, 1, P, present, lines.len)
+                   : AlphaInputs<s_Group>(
                          x, src + (first + sub) * lines.lineStep + PixelWord::s_AlphaByte,
                          lines.lineStep, 4, present, lines.len);
     }
 
     template <bool Bounded, bool Branchless>
-    static AlphaWriter<kGroup> Writer(const Outputs<kGroup>& out, const Division&) {
+    static AlphaWriter<s_Group> Writer(const Outputs<s_Group>& out, const Division&) {
         return {out};
     }
 };
@@ -164,9 +164,9 @@ private:
 // `strip` and writes its results through `staged`, P lines per strip.
 template <class Kind, bool Bounded, class Filter>
 void FilterLines(unsigned char* dst, const unsigned char* src, const Lines& lines,
-                 const Filter& filter, const ExtendedLine<Kind::kLanes>& line,
+                 const Filter& filter, const ExtendedLine<Kind::s_Lanes>& line,
                  typename Kind::Word* strip, typename Kind::Word* staged, int P) {
-    constexpr int G = Kind::kGroup;
+    constexpr int G = Kind::s_Group;
     const typename Kind::Division division;
     const bool columns = strip != nullptr;
     const int block = columns ? P : G;
@@ -178,15 +178,15 @@ void FilterLines(unsigned char* dst, const unsigned char* src, const Lines& line
         for (int sub = 0; sub < n; sub += G) {
             const Span pixels =
                 Kind::Inputs(line.Pixels(), src, strip, lines, first, sub, n - sub, P);
-            const auto writer = Kind::template Writer<Bounded, Filter::kBranchlessDivision>(
-                Outputs<G>(dst, lines, stagedBytes, P, first, sub, n - sub, Kind::kBytesOut),
+            const auto writer = Kind::template Writer<Bounded, Filter::s_BranchlessDivision>(
+                Outputs<G>(dst, lines, stagedBytes, P, first, sub, n - sub, Kind::s_BytesOut),
                 division);
             if (pixels.begin >= pixels.end) {
                 // All transparent: the filter gives zeros everywhere.
                 writer.Clear(0, lines.len);
                 continue;
             }
-            filter.template Run<Kind::kLanes / 2>(line.Positions(), line.Complete(pixels), writer);
+            filter.template Run<Kind::s_Lanes / 2>(line.Positions(), line.Complete(pixels), writer);
         }
         if (columns)
             Kind::Exchange(dst, staged, P, src, strip, lines, first, n,
@@ -204,23 +204,23 @@ int RunPass(unsigned char* dst, const unsigned char* src, const Lines& lines, do
     if (!Util::FitsWorkCeiling(lines.len, lines.count))
         return -1;
     using Word = typename Kind::Word;
-    FilterOf<Kind::kKind> filter(sigma, lines.len, extra...);
-    ExtendedLine<Kind::kLanes> line(lines.len, filter.Border(), filter.MirroredBorder());
-    const int P = StripWidth(lines, Kind::kStrip);
+    FilterOf<Kind::s_Kind> filter(sigma, lines.len, extra...);
+    ExtendedLine<Kind::s_Lanes> line(lines.len, filter.Border(), filter.MirroredBorder());
+    const int P = StripWidth(lines, Kind::s_Strip);
     const bool columns = AdjacentLines(lines);
     constexpr int64_t word = sizeof(Word), real = sizeof(double);
-    enum { kStripBlock, kLineBlock, kScratchBlock, kStagedBlock, kBlocks };
-    const int64_t bytes[kBlocks] = {
+    enum { s_StripBlock, s_LineBlock, s_ScratchBlock, s_StagedBlock, s_Blocks };
+    const int64_t bytes[s_Blocks] = {
         columns ? Kind::StripWords(lines.len, P) * word : 0, line.Doubles() * real,
-        filter.ScratchDoubles(Kind::kLanes) * real, columns ? lines.len * P * word : 0};
-    WorkBlocks<kBlocks> blocks;
+        filter.ScratchDoubles(Kind::s_Lanes) * real, columns ? lines.len * P * word : 0};
+    WorkBlocks<s_Blocks> blocks;
     if (!blocks.Allocate(bytes))
         return -1;
-    line.Attach(blocks.template Get<double>(kLineBlock));
-    filter.Prepare(blocks.template Get<double>(kScratchBlock));
-    Word* const strip = blocks.template Get<Word>(kStripBlock);
-    Word* const staged = blocks.template Get<Word>(kStagedBlock);
-    if constexpr (Kind::kKind == LineKind::Colour) {
+    line.Attach(blocks.template Get<double>(s_LineBlock));
+    filter.Prepare(blocks.template Get<double>(s_ScratchBlock));
+    Word* const strip = blocks.template Get<Word>(s_StripBlock);
+    Word* const staged = blocks.template Get<Word>(s_StagedBlock);
+    if constexpr (Kind::s_Kind == LineKind::Colour) {
         if (filter.BoundedOutputs()) {
             FilterLines<Kind, true>(dst, src, lines, filter, line, strip, staged, P);
             return 0;

@@ -23,9 +23,9 @@ namespace ImageEffect {
 namespace {
 
 // Column strips visit a new image row, and so a new memory page, at every position: the hardware
-// prefetchers do not follow such strides, so the rows kAhead positions on are requested while a
+// prefetchers do not follow such strides, so the rows s_Ahead positions on are requested while a
 // row is copied.
-constexpr int64_t kAhead = 16;
+constexpr int64_t s_Ahead = 16;
 
 inline void Prefetch(const unsigned char* p, size_t bytes, bool write) {
     for (size_t b = 0; b < bytes; b += 64) {
@@ -55,9 +55,9 @@ void ExchangeColumns(unsigned char* dst, const uint32_t* staged, int P, const un
     unsigned char* out = dst + first * 4;
     const unsigned char* in = src + (first + written) * 4;
     for (int64_t p = 0; p < lines.len; ++p) {
-        if (p + kAhead < lines.len) {
-            Prefetch(out + (p + kAhead) * lines.step, sizeof(uint32_t) * written, true);
-            Prefetch(in + (p + kAhead) * lines.step, sizeof(uint32_t) * read, false);
+        if (p + s_Ahead < lines.len) {
+            Prefetch(out + (p + s_Ahead) * lines.step, sizeof(uint32_t) * written, true);
+            Prefetch(in + (p + s_Ahead) * lines.step, sizeof(uint32_t) * read, false);
         }
         if (written > 0)
             std::memcpy(out + p * lines.step, staged + p * P, sizeof(uint32_t) * written);
@@ -76,9 +76,9 @@ void ExchangeAlphaColumns(unsigned char* dst, const unsigned char* staged, int P
     unsigned char* out = dst + first * 4 + alpha;
     const unsigned char* in = src + (first + written) * 4 + alpha;
     for (int64_t p = 0; p < lines.len; ++p) {
-        if (p + kAhead < lines.len) {
-            Prefetch(out - alpha + (p + kAhead) * lines.step, sizeof(uint32_t) * written, true);
-            Prefetch(in - alpha + (p + kAhead) * lines.step, sizeof(uint32_t) * read, false);
+        if (p + s_Ahead < lines.len) {
+            Prefetch(out - alpha + (p + s_Ahead) * lines.step, sizeof(uint32_t) * written, true);
+            Prefetch(in - alpha + (p + s_Ahead) * lines.step, sizeof(uint32_t) * read, false);
         }
         if (written > 0) {
             unsigned char* row = out + p * lines.step;

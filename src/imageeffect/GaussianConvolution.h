@@ -135,14 +135,14 @@ bool ConvolutionBounded(const double* w, int64_t r) {
 template <LineKind K> class ConvolutionFilter {
 public:
     // The filter is short, so the branch on a pixel's alpha would weigh: every pixel is divided.
-    static constexpr bool kBranchlessDivision = true;
+    static constexpr bool s_BranchlessDivision = true;
 
     ConvolutionFilter(double sigma, int64_t len)
-        : m_sigma(sigma), m_radius(ConvolutionRadius(sigma, kMirrored ? len - 1 : len)),
+        : m_sigma(sigma), m_radius(ConvolutionRadius(sigma, s_Mirrored ? len - 1 : len)),
           m_len(len) {}
 
     int64_t Border() const { return m_radius; }
-    static constexpr bool MirroredBorder() { return kMirrored; }
+    static constexpr bool MirroredBorder() { return s_Mirrored; }
     // The weights w[0 .. r].
     int64_t ScratchDoubles(int /*lanes*/) const { return m_radius + 1; }
 
@@ -187,11 +187,11 @@ public:
     }
 
 private:
-    static constexpr bool kMirrored = K == LineKind::Colour;
+    static constexpr bool s_Mirrored = K == LineKind::Colour;
 
     template <int V, int R, class Emit>
     void Convolve(const double* x, int64_t first, int64_t last, const Emit& emit) const {
-        ImageEffect::Convolve<V, R, kMirrored>(x, first, last, m_w, m_radius, emit);
+        ImageEffect::Convolve<V, R, s_Mirrored>(x, first, last, m_w, m_radius, emit);
     }
 
     double m_sigma;

@@ -6,7 +6,7 @@
 // Plan. A pass sees the image as `Lines`: rows for an X pass, columns for a Y pass, each line
 // `len` pixels of 4 bytes at a fixed step. A filter reads an extended line of doubles: the
 // inputs of the line's pixels, `border` positions on both sides (mirrored copies of the line's
-// own inputs, or zeros), and kPad zero positions beyond those, since the filters look up to four
+// own inputs, or zeros), and s_Pad zero positions beyond those, since the filters look up to four
 // positions past either end. Several lines can share one extended line as lanes side by side:
 // position p of lane l is at x[p * L + l]. A `Span` notes which positions hold non-zero inputs,
 // so that the filters skip the zeros around a shape, whose results they know to be zero.
@@ -78,7 +78,7 @@ bool AdjacentLines(const Lines& lines) {
 
 // Zero positions kept before and after the inputs of an extended line: the filters look up to
 // four positions back or ahead, and the recursive filter starts from rest on both sides.
-constexpr int64_t kPad = 4;
+constexpr int64_t s_Pad = 4;
 
 // Positions begin .. end - 1 of an extended line hold all the non-zero inputs of a group of
 // lines: every input before begin and from end on is zero. Empty when begin >= end.
@@ -122,7 +122,7 @@ Span ExtendedSpan(Span pixels, int64_t border, int64_t len) {
 }
 
 // The extended line of one filter call: L doubles per position, `border` positions on both
-// sides of the pixels, kPad zero positions beyond them. A mirrored border repeats the line's own
+// sides of the pixels, s_Pad zero positions beyond them. A mirrored border repeats the line's own
 // inputs and is refilled for each line; a zero border is set once.
 template <int L> class ExtendedLine {
 public:
@@ -130,14 +130,14 @@ public:
         : m_len(len), m_border(border), m_mirrored(mirrored) {}
 
     // Doubles of the buffer that Attach takes.
-    int64_t Doubles() const { return (m_len + 2 * m_border + 2 * kPad) * L; }
+    int64_t Doubles() const { return (m_len + 2 * m_border + 2 * s_Pad) * L; }
 
     // Takes a buffer of Doubles() doubles and clears what stays zero: the pads and a zero border.
     void Attach(double* buffer) {
-        const int64_t zeros = (kPad + (m_mirrored ? 0 : m_border)) * L;
+        const int64_t zeros = (s_Pad + (m_mirrored ? 0 : m_border)) * L;
         std::memset(buffer, 0, sizeof(double) * zeros);
         std::memset(buffer + Doubles() - zeros, 0, sizeof(double) * zeros);
-        m_x = buffer + kPad * L;
+        m_x = buffer + s_Pad * L;
     }
 
     // Position 0 of the extended line (the first border position), which the filters read.

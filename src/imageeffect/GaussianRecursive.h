@@ -92,7 +92,7 @@ template <int V> struct RecentOutputs {
 };
 
 // Filters one group of lines, V vectors of lanes per position: x holds the len + 2 border
-// positions of the extended lines with kPad zero positions on both sides (the inputs beyond the
+// positions of the extended lines with s_Pad zero positions on both sides (the inputs beyond the
 // ends, which count as zero), and `work` has room for 2 (len + border) positions. The causal
 // part runs forward from rest over positions 0 .. border + len - 1 (it is not needed further),
 // the anticausal part backward from rest from the last position down to border, and y+ + y- of
@@ -180,7 +180,7 @@ void RecursiveLines(const double* x, double* work, int64_t border, int64_t len, 
 // 255 times the sums of the absolute values of the causal and the anticausal impulse responses
 // over `count` steps, or infinity when they grow past any use. For the stable filters of sigma
 // above about 1 it is 255 times about 1.002; the rounding of the recurrence moves the values by
-// some 1e-10 at most, far inside the margin between that and kBoundedValue.
+// some 1e-10 at most, far inside the margin between that and s_BoundedValue.
 double RecursiveBound(const RecursiveCoefficients& c, int64_t count) {
     const double inputs[2][4] = {{c.n0, c.n1, c.n2, c.n3}, {c.m1, c.m2, c.m3, c.m4}};
     double sum = 0.0;
@@ -210,7 +210,7 @@ double RecursiveBound(const RecursiveCoefficients& c, int64_t count) {
 template <LineKind K> class RecursiveFilter {
 public:
     // The division back by alpha needs no branchless form here: the filter's cost dwarfs it.
-    static constexpr bool kBranchlessDivision = false;
+    static constexpr bool s_BranchlessDivision = false;
 
     RecursiveFilter(double sigma, int64_t len, double* const* tables = nullptr)
         : m_c(ComputeCoefficients(sigma)),
@@ -233,9 +233,9 @@ public:
                 m_tables[t][v] = coefficients[t] * static_cast<double>(v);
     }
 
-    // Whether every output of a line of bytes stays within +-kBoundedValue.
+    // Whether every output of a line of bytes stays within +-s_BoundedValue.
     bool BoundedOutputs() const {
-        return RecursiveBound(m_c, m_len + 2 * m_border) <= kBoundedValue;
+        return RecursiveBound(m_c, m_len + 2 * m_border) <= s_BoundedValue;
     }
 
     // Filters the extended line x (inputs the non-zero span of its positions) and hands pixel p's

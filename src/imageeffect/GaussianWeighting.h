@@ -114,12 +114,12 @@ inline int RoundedAlpha(double v) {
     return static_cast<int>(t);
 }
 
-// A pass whose filtered values provably stay within +-kBoundedValue (every pass of a sigma the
+// A pass whose filtered values provably stay within +-s_BoundedValue (every pass of a sigma the
 // dispatchers use; see RecursiveBound) converts them to integers without clamping them first:
 // the numerator of the division then stays below 400 * 255 + 127 < 2^17, the range that
 // AlphaDivision needs, and every conversion stays far inside int. The clamps move to the integers,
 // where they are cheap; the bytes are the same.
-constexpr double kBoundedValue = 400.0;
+constexpr double s_BoundedValue = 400.0;
 
 inline int ClampByte(int v) {
     v = v > 0 ? v : 0;

@@ -30,7 +30,7 @@ TEST(AlphaDivisionTest, IntegerQuotientsAreExact) {
     const AlphaDivision division;
     for (int alpha = 0; alpha < 256; ++alpha) {
         const uint64_t magic = division.Magic(alpha);
-        for (int32_t n = 0; n <= static_cast<int32_t>(AlphaDivision::kNumeratorLimit); ++n) {
+        for (int32_t n = 0; n <= static_cast<int32_t>(AlphaDivision::s_NumeratorLimit); ++n) {
             const uint32_t expected = alpha == 0 ? 0u : std::min<uint32_t>(255u, n / alpha);
             ASSERT_EQ(expected, AlphaDivision::Quotient(n, magic)) << n << " / " << alpha;
         }

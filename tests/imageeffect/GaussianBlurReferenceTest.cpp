@@ -224,7 +224,7 @@ struct PassUnderTest {
     Form form;
 };
 
-const PassUnderTest kPasses[] = {
+const PassUnderTest s_Passes[] = {
     {"BlurX", false, false, Form::Recursive},
     {"BlurY", true, false, Form::Recursive},
     {"BlurXAlpha", false, true, Form::Recursive},
@@ -285,22 +285,22 @@ struct Shape {
 
 // Short lines (border clamped to len - 1), partial blocks (counts not a multiple of 16), and
 // lines longer than any border.
-const Shape kShapes[] = {{2, 2},  {3, 5},  {5, 3},   {7, 17},  {17, 7},
-                         {33, 9}, {9, 33}, {130, 3}, {3, 130}, {61, 23}};
+const Shape s_Shapes[] = {{2, 2},  {3, 5},  {5, 3},   {7, 17},  {17, 7},
+                          {33, 9}, {9, 33}, {130, 3}, {3, 130}, {61, 23}};
 
 // Sigmas far below those the dispatchers choose a recursive pass for: the recursive passes can be
 // called with them directly, and their filters grow large enough to take the clamped output path.
-const std::vector<double> kSmallRecursiveSigmas = {0.05, 0.4};
+const std::vector<double> s_SmallRecursiveSigmas = {0.05, 0.4};
 
 TEST(GaussianBlurReferenceTest, EveryPassMatchesThePlainFormInPlaceAndIntoAnotherBuffer) {
     std::vector<double> recursiveSigmas = {1.5000001, 2.3, 3.0, 7.7, 10.0, 40.0};
-    recursiveSigmas.insert(recursiveSigmas.end(), kSmallRecursiveSigmas.begin(),
-                           kSmallRecursiveSigmas.end());
+    recursiveSigmas.insert(recursiveSigmas.end(), s_SmallRecursiveSigmas.begin(),
+                           s_SmallRecursiveSigmas.end());
     const std::vector<double> convolutionSigmas = {0.01, 0.2, 0.5, 1.0, 1.2, 1.5, 2.5, 6.0};
     std::mt19937 rng(12345);
-    for (const PassUnderTest& pass : kPasses) {
+    for (const PassUnderTest& pass : s_Passes) {
         const bool recursive = pass.form == Form::Recursive;
-        for (const Shape& shape : kShapes) {
+        for (const Shape& shape : s_Shapes) {
             const int len = pass.columns ? shape.height : shape.width;
             const auto& sigmas = recursive ? recursiveSigmas : convolutionSigmas;
             for (double sigma : sigmas) {

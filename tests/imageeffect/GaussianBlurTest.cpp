@@ -277,7 +277,7 @@ TEST(GaussianBlurTest, NoPassLeavesDstUnwritten) {
         float rx, ry;
         int expected = 0;
     };
-    constexpr auto kCeiling = static_cast<int>(Quor::Util::s_MaxWorkWords);
+    constexpr auto s_Ceiling = static_cast<int>(Quor::Util::s_MaxWorkWords);
     const Row rows[] = {
         {"1 x 1", 1, 1, 10.0f, 10.0f},
         {"zero radii", 8, 8, 0.0f, 0.0f},
@@ -290,8 +290,8 @@ TEST(GaussianBlurTest, NoPassLeavesDstUnwritten) {
         {"zero width", 0, 8, 5.0f, 5.0f},
         {"negative height", 8, -3, 5.0f, 5.0f},
         // Refused from the sizes before the coefficient tables or any pass: -1.
-        {"above the work ceiling", 2, kCeiling / 2 + 1, 5.0f, 5.0f, -1},
-        {"above the work ceiling, no pass", kCeiling, 2, 0.0f, 0.0f, -1},
+        {"above the work ceiling", 2, s_Ceiling / 2 + 1, 5.0f, 5.0f, -1},
+        {"above the work ceiling, no pass", s_Ceiling, 2, 0.0f, 0.0f, -1},
     };
     for (const Row& row : rows) {
         const size_t n = 64;
@@ -368,7 +368,7 @@ TEST(GaussianBlurTest, PassesRefuseInvalidInput) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    constexpr auto kCeiling = static_cast<unsigned>(Quor::Util::s_MaxWorkWords);
+    constexpr auto s_Ceiling = static_cast<unsigned>(Quor::Util::s_MaxWorkWords);
     const struct {
         const char* name;
         unsigned along, across;
@@ -386,8 +386,8 @@ TEST(GaussianBlurTest, PassesRefuseInvalidInput) {
         {"infinite sigma", 8, 8, inf, 0},
         // Refused from the sizes alone: the buffers handed in are far smaller than the sizes
         // claim, so any read or write would be caught by the sanitizers.
-        {"image above the work ceiling", 2, kCeiling / 2 + 1, 2.0, -1},
-        {"line whose work buffers exceed the ceiling", kCeiling, 1, 2.0, -1},
+        {"image above the work ceiling", 2, s_Ceiling / 2 + 1, 2.0, -1},
+        {"line whose work buffers exceed the ceiling", s_Ceiling, 1, 2.0, -1},
     };
     for (const auto& pass : passes)
         for (const auto& input : inputs) {
