@@ -116,7 +116,7 @@ bool Effector::Convolute(unsigned int* pixels, unsigned int width, unsigned int 
         for (std::size_t x = 1; x + 1 < width; ++x) {
             const Word* centre = copy.data() + y * stride + x;
             Word word = *centre;
-            for (unsigned shift : PixelWord::s_ColourShifts)
+            for (unsigned shift : s_ColourShifts)
                 word =
                     PixelWord::WithChannelAt(word, shift, Response(matrix, centre, stride, shift));
             pixels[y * stride + x] = word;
@@ -139,7 +139,7 @@ bool Effector::EdgeDetect(unsigned int* pixels, unsigned int width, unsigned int
             const Word* centre = copy.data() + y * stride + x;
             const bool interior = interiorRow && x >= 1 && x + 1 < width;
             Word word = *centre;
-            for (unsigned shift : PixelWord::s_ColourShifts) {
+            for (unsigned shift : s_ColourShifts) {
                 const unsigned int own = PixelWord::ChannelAt(*centre, shift);
                 const unsigned int p1 = interior ? Response(first, centre, stride, shift) : own;
                 const unsigned int p2 = interior ? Response(second, centre, stride, shift) : own;
@@ -168,7 +168,7 @@ bool Effector::Difference(unsigned int* pixels, unsigned int width, unsigned int
                     n[(dy + 1) * 3 + dx + 1] = inside ? copy[(y + dy) * width + (x + dx)] : own;
                 }
             Word word = own;
-            for (unsigned shift : PixelWord::s_ColourShifts) {
+            for (unsigned shift : s_ColourShifts) {
                 const int d = LargestDifference(n, shift);
                 word = PixelWord::WithChannelAt(word, shift,
                                                 d >= threshold ? static_cast<unsigned int>(d) : 0u);
@@ -301,14 +301,14 @@ private:
     void Add(std::uint64_t k, std::uint64_t times) {
         const Word* line = m_src + k * m_step;
         for (std::size_t l = 0; l < m_lines; ++l)
-            for (unsigned b = 0; b < 4; ++b) // the channel of byte b, at shift 8 b
+            for (int b = 0; b < 4; ++b) // the channel of byte b, at shift 8 b
                 m_sums[l * 4 + b] += times * PixelWord::ChannelAt(line[l], 8 * b);
     }
     void Slide(std::uint64_t entering, std::uint64_t leaving) {
         const Word* in = m_src + entering * m_step;
         const Word* out = m_src + leaving * m_step;
         for (std::size_t l = 0; l < m_lines; ++l)
-            for (unsigned b = 0; b < 4; ++b)
+            for (int b = 0; b < 4; ++b)
                 m_sums[l * 4 + b] += PixelWord::ChannelAt(in[l], 8 * b) -
                                      std::uint64_t(PixelWord::ChannelAt(out[l], 8 * b));
     }
@@ -361,7 +361,7 @@ bool Effector::BoxBlur(unsigned int* dst, const unsigned int* src, unsigned int 
     BoxBlurWindow window(width, height, boxRadius);
     // One channel at a time, each read completely into the table before any byte of it is
     // written: dst may be src.
-    for (unsigned shift : PixelWord::s_ColourShifts) {
+    for (unsigned shift : s_ColourShifts) {
         window.Prepare(src, shift);
         for (std::size_t y = 0; y < height; ++y)
             for (std::size_t x = 0; x < width; ++x) {

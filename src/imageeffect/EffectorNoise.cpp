@@ -128,7 +128,7 @@ std::unique_ptr<unsigned char[]> LevelTable(unsigned int levelCount) {
 unsigned int Effector::Noise(unsigned int pixel, unsigned int noiseRange) {
     const float range = static_cast<float>(noiseRange);
     unsigned int result = pixel & PixelWord::s_AlphaMask;
-    for (unsigned shift : PixelWord::s_ColourShifts) { // red, green, blue: one draw each
+    for (unsigned shift : s_ColourShifts) { // red, green, blue: one draw each
         // (r - 0.5) x range may reach +-2^31 for the largest ranges: saturated, not wrapped.
         const int n = Util::SaturatingCast<int>((DrawFraction() - 0.5f) * range);
         result |= ClampByte(static_cast<std::int64_t>(PixelWord::ChannelAt(pixel, shift)) + n)
@@ -289,7 +289,7 @@ bool Effector::Recolor(unsigned int* pixels, unsigned int width, unsigned int he
     // One shifted-channel table per channel: 256 entries each, in automatic storage.
     unsigned int shifted[3][256];
     for (int c = 0; c < 3; ++c) {
-        const unsigned shift = PixelWord::s_ColourShifts[c];
+        const unsigned shift = s_ColourShifts[c];
         const int delta = int(PixelWord::ChannelAt(targetColor, shift)) -
                           int(PixelWord::ChannelAt(sourceColor, shift));
         for (int v = 0; v < 256; ++v)

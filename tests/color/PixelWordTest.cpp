@@ -31,7 +31,7 @@ TEST(PixelWordTest, ChannelsOfAWordAndBack) {
             << std::hex << row.word;
         const uint32_t byShift[3] = {row.red, row.green, row.blue};
         for (int c = 0; c < 3; ++c) {
-            const unsigned shift = PixelWord::s_ColourShifts[c];
+            const unsigned shift = Quor::ImageEffect::s_ColourShifts[c];
             EXPECT_EQ(byShift[c], PixelWord::ChannelAt(row.word, shift)) << std::hex << row.word;
             // Replacing a channel by itself gives the word; by 0xA5, only that channel changes.
             EXPECT_EQ(row.word, PixelWord::WithChannelAt(row.word, shift, byShift[c]))
