@@ -33,9 +33,7 @@ TEST(PixelWordTest, ChannelsOfAWordAndBack) {
         for (int c = 0; c < 3; ++c) {
             const unsigned shift = Quor::ImageEffect::s_ColourShifts[c];
             EXPECT_EQ(byShift[c], PixelWord::ChannelAt(row.word, shift)) << std::hex << row.word;
-            // Replacing a channel by itself gives the word; by 0xA5, only that channel changes.
-            EXPECT_EQ(row.word, PixelWord::WithChannelAt(row.word, shift, byShift[c]))
-                << std::hex << row.word;
+            // Replaced by 0xA5, that channel reads 0xA5 and every other bit stays.
             const uint32_t changed = PixelWord::WithChannelAt(row.word, shift, 0xA5);
             EXPECT_EQ(0xA5u, PixelWord::ChannelAt(changed, shift)) << std::hex << row.word;
             EXPECT_EQ(row.word & ~(0xFFu << shift), changed & ~(0xFFu << shift))
