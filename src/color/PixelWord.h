@@ -52,6 +52,17 @@ public:
         return (word >> s_BlueShift) & 0xFFu;
     }
 
+    // The channel whose lowest bit is at `shift` (one of the shifts above), and the word with that
+    // channel replaced by `value` (0 to 255, as for Pack): for loops that visit the channels in
+    // turn, such as over s_ColourShifts below.
+    static constexpr std::uint32_t ChannelAt(std::uint32_t word, unsigned shift) {
+        return (word >> shift) & 0xFFu;
+    }
+    static constexpr std::uint32_t WithChannelAt(std::uint32_t word, unsigned shift,
+                                                 std::uint32_t value) {
+        return (word & ~(0xFFu << shift)) | (value << shift);
+    }
+
     // The word of four channel bytes. Each must be 0 to 255: higher bits are not masked off
     // (this sits in per-pixel loops whose channels are bytes by construction) and would spill
     // into the next channel.
@@ -67,6 +78,12 @@ public:
         return (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
     }
 };
+
+// The colour channels' shifts in the order red, green, blue. A namespace-scope constexpr array has
+// internal linkage: every file gets its own copy, the library exports no symbol for it, and a loop
+// over it compiles as one over a local table.
+constexpr unsigned s_ColourShifts[3] = {PixelWord::s_RedShift, PixelWord::s_GreenShift,
+                                        PixelWord::s_BlueShift};
 
 } // namespace ImageEffect
 } // namespace Quor

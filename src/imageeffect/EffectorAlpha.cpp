@@ -16,6 +16,7 @@
 
 #include "imageeffect/Effector.h"
 
+#include "color/PixelWord.h"
 #include "util/WorkCeiling.h"
 
 #include <algorithm>
@@ -157,13 +158,13 @@ void ForEachPlacedPair(unsigned int* dst, int dstWidth, int dstHeight, const uns
     }
 }
 
-// T[a] = ((A(color) x a) >> 8) << 24.
+// T[a] = ((A(color) x a) >> 8) in the alpha byte.
 struct AlphaProducts {
     unsigned int shifted[256];
     explicit AlphaProducts(unsigned int color) {
-        const unsigned int alpha = color >> 24;
+        const unsigned int alpha = PixelWord::AlphaOf(color);
         for (unsigned int a = 0; a < 256; ++a)
-            shifted[a] = ((alpha * a) >> 8) << 24;
+            shifted[a] = ((alpha * a) >> 8) << PixelWord::s_AlphaShift;
     }
 };
 
@@ -195,7 +196,10 @@ bool ClipRegion(int dstWidth, int dstHeight, const Quor::Type::RectImpl<int>& ds
     return region.cols > 0 && region.rows > 0;
 }
 
-// Runs blend(d, s) on the 4-byte pixels (blue, green, red, alpha) of every pair of the region.
+// Runs blend(d, s) on the 4-byte pixels of every pair of the region. The pixel kernels below
+// take bytes 0 to 2 as the colour channels and s_AlphaByte as alpha.
+static_assert(PixelWord::s_AlphaByte == 3, "the colour bytes of a pixel are its bytes 0 to 2");
+
 template <class Blend>
 void ForEachRegionPair(unsigned char* dst, int dstWidth, int dstHeight,
                        const Quor::Type::RectImpl<int>& dstRect, const unsigned char* src,
@@ -228,8 +232,8 @@ inline void CopyPixel(unsigned char* d, const unsigned char* s) {
 // its own results (for instance a transparent source over an opaque pixel still scales its colour
 // by 255 / 256).
 inline void BlendNormalPixel(unsigned char* d, const unsigned char* s) {
-    const unsigned int sa = s[3];
-    const unsigned int da = d[3];
+    const unsigned int sa = s[PixelWord::s_AlphaByte];
+    const unsigned int da = d[PixelWord::s_AlphaByte];
     if (sa == 255 || da == 0) {
         CopyPixel(d, s);
         return;
@@ -248,17 +252,17 @@ inline void BlendNormalPixel(unsigned char* d, const unsigned char* s) {
     const unsigned int destWeight = (255 - sa) * da;
     for (int k = 0; k < 3; ++k)
         d[k] = static_cast<unsigned char>((s[k] * sourceWeight + d[k] * destWeight) / v);
-    d[3] = static_cast<unsigned char>(v >> 8);
+    d[PixelWord::s_AlphaByte] = static_cast<unsigned char>(v >> 8);
 }
 
 inline void BlendAlphaMaskPixel(unsigned char* d, const unsigned char* s) {
-    const unsigned int da = d[3];
-    const unsigned int sa = s[3];
+    const unsigned int da = d[PixelWord::s_AlphaByte];
+    const unsigned int sa = s[PixelWord::s_AlphaByte];
     CopyPixel(d, s);
     if (da == 0)
-        d[3] = 0;
+        d[PixelWord::s_AlphaByte] = 0;
     else if (da != 255)
-        d[3] = static_cast<unsigned char>((sa * da) >> 8);
+        d[PixelWord::s_AlphaByte] = static_cast<unsigned char>((sa * da) >> 8);
 }
 
 } // namespace
@@ -297,11 +301,12 @@ int Effector::AddGradientAlpha(unsigned int* pixels, int width, int height, int 
         const float rowPosition = py[j];
         for (int k = 0; k < width; ++k) {
             const unsigned int word = row[k];
-            const unsigned int alpha = word >> 24;
+            const unsigned int alpha = PixelWord::AlphaOf(word);
             if (alpha == 0)
                 continue;
             const int64_t i = RampIndex(px[k] + rowPosition, resolution.count);
-            row[k] = (word & 0x00FFFFFFu) | (FadedAlpha(alpha, ramp[i - first]) << 24);
+            row[k] = (word & PixelWord::s_ColourMask) |
+                     (FadedAlpha(alpha, ramp[i - first]) << PixelWord::s_AlphaShift);
         }
     }
     return 0;
@@ -310,7 +315,7 @@ int Effector::AddGradientAlpha(unsigned int* pixels, int width, int height, int 
 int Effector::CopyAlpha(unsigned int* dst, int dstWidth, int dstHeight, unsigned int* src,
                         int srcWidth, int srcHeight, int offsetX, int offsetY) {
     ForEachPlacedPair(dst, dstWidth, dstHeight, src, srcWidth, srcHeight, offsetX, offsetY,
-                      [](unsigned int s, unsigned int) { return s | 0x00FFFFFFu; });
+                      [](unsigned int s, unsigned int) { return s | PixelWord::s_ColourMask; });
     return 0;
 }
 
@@ -318,10 +323,11 @@ int Effector::CopyAlphaImage(unsigned int* dst, int dstWidth, int dstHeight, uns
                              int srcWidth, int srcHeight, int offsetX, int offsetY,
                              unsigned int color) {
     const AlphaProducts products(color);
-    const unsigned int rgb = color & 0x00FFFFFFu;
-    ForEachPlacedPair(
-        dst, dstWidth, dstHeight, src, srcWidth, srcHeight, offsetX, offsetY,
-        [&](unsigned int s, unsigned int) { return rgb | products.shifted[s >> 24]; });
+    const unsigned int rgb = color & PixelWord::s_ColourMask;
+    ForEachPlacedPair(dst, dstWidth, dstHeight, src, srcWidth, srcHeight, offsetX, offsetY,
+                      [&](unsigned int s, unsigned int) {
+                          return rgb | products.shifted[PixelWord::AlphaOf(s)];
+                      });
     return 0;
 }
 
@@ -332,10 +338,11 @@ int Effector::CopyInverseAlphaImage(unsigned int* dst, int dstWidth, int dstHeig
         return 0;
     std::fill_n(dst, static_cast<size_t>(dstWidth) * static_cast<size_t>(dstHeight), color);
     const AlphaProducts products(color);
-    const unsigned int rgb = color & 0x00FFFFFFu;
-    ForEachPlacedPair(
-        dst, dstWidth, dstHeight, src, srcWidth, srcHeight, offsetX, offsetY,
-        [&](unsigned int s, unsigned int) { return rgb | products.shifted[255 - (s >> 24)]; });
+    const unsigned int rgb = color & PixelWord::s_ColourMask;
+    ForEachPlacedPair(dst, dstWidth, dstHeight, src, srcWidth, srcHeight, offsetX, offsetY,
+                      [&](unsigned int s, unsigned int) {
+                          return rgb | products.shifted[255 - PixelWord::AlphaOf(s)];
+                      });
     return 0;
 }
 
@@ -344,7 +351,9 @@ int Effector::MaskAlphaImage(unsigned int* dst, int dstWidth, int dstHeight, uns
     // A source alpha of 0 gives a product of 0, the transparent result without a branch.
     ForEachPlacedPair(dst, dstWidth, dstHeight, src, srcWidth, srcHeight, offsetX, offsetY,
                       [](unsigned int s, unsigned int d) {
-                          return (d & 0x00FFFFFFu) | (((s >> 24) * (d >> 24)) >> 8) << 24;
+                          const unsigned int alpha =
+                              (PixelWord::AlphaOf(s) * PixelWord::AlphaOf(d)) >> 8;
+                          return (d & PixelWord::s_ColourMask) | alpha << PixelWord::s_AlphaShift;
                       });
     return 0;
 }

@@ -22,6 +22,7 @@
 
 #include "imageeffect/Effector.h"
 
+#include "color/PixelWord.h"
 #include "imageeffect/ConvolutionMatrix.h"
 #include "util/Matrix3.h"
 #include "util/WorkCeiling.h"
@@ -46,30 +47,21 @@ inline std::size_t PixelCount(unsigned int width, unsigned int height) {
     return static_cast<std::size_t>(width) * height;
 }
 
-// The colour bytes in the order the filters visit them: red, green, blue.
-constexpr int s_ColourShifts[3] = {16, 8, 0};
-
-inline unsigned int ByteOf(Word word, int shift) {
-    return (word >> shift) & 0xFFu;
-}
-inline Word WithByte(Word word, int shift, unsigned int value) {
-    return (word & ~(0xFFu << shift)) | (value << shift);
-}
 inline unsigned int ClampToByte(int value) {
     return value < 0 ? 0u : value > 255 ? 255u : static_cast<unsigned int>(value);
 }
 
 // The byte at shift of the 3 x 3 neighbourhood centred on *centre, top row first.
-inline Quor::Util::Matrix3 Window(const Word* centre, std::size_t stride, int shift) {
+inline Quor::Util::Matrix3 Window(const Word* centre, std::size_t stride, unsigned shift) {
     const Word* above = centre - stride;
     const Word* below = centre + stride;
-    const auto f = [shift](Word w) { return static_cast<float>(ByteOf(w, shift)); };
+    const auto f = [shift](Word w) { return static_cast<float>(PixelWord::ChannelAt(w, shift)); };
     return Quor::Util::Matrix3(f(above[-1]), f(above[0]), f(above[1]), f(centre[-1]), f(centre[0]),
                                f(centre[1]), f(below[-1]), f(below[0]), f(below[1]));
 }
 
 inline unsigned int Response(const ConvolutionMatrix& matrix, const Word* centre,
-                             std::size_t stride, int shift) {
+                             std::size_t stride, unsigned shift) {
     return ClampToByte(matrix.GetCalc(Window(centre, stride, shift)));
 }
 
@@ -101,10 +93,10 @@ inline unsigned int Magnitude(unsigned int p1, unsigned int p2, unsigned int min
 
 // Largest of |N - S|, |E - W|, |NE - SW|, |NW - SE| for one byte; n[] is the neighbourhood row by
 // row, with the neighbours outside the image already replaced by the centre.
-inline int LargestDifference(const Word (&n)[9], int shift) {
+inline int LargestDifference(const Word (&n)[9], unsigned shift) {
     const auto d = [&](int a, int b) {
-        return std::abs(static_cast<int>(ByteOf(n[a], shift)) -
-                        static_cast<int>(ByteOf(n[b], shift)));
+        return std::abs(static_cast<int>(PixelWord::ChannelAt(n[a], shift)) -
+                        static_cast<int>(PixelWord::ChannelAt(n[b], shift)));
     };
     return std::max(std::max(d(1, 7), d(5, 3)), std::max(d(2, 6), d(0, 8)));
 }
@@ -124,8 +116,9 @@ bool Effector::Convolute(unsigned int* pixels, unsigned int width, unsigned int 
         for (std::size_t x = 1; x + 1 < width; ++x) {
             const Word* centre = copy.data() + y * stride + x;
             Word word = *centre;
-            for (int shift : s_ColourShifts)
-                word = WithByte(word, shift, Response(matrix, centre, stride, shift));
+            for (unsigned shift : s_ColourShifts)
+                word =
+                    PixelWord::WithChannelAt(word, shift, Response(matrix, centre, stride, shift));
             pixels[y * stride + x] = word;
         }
     return true;
@@ -146,11 +139,11 @@ bool Effector::EdgeDetect(unsigned int* pixels, unsigned int width, unsigned int
             const Word* centre = copy.data() + y * stride + x;
             const bool interior = interiorRow && x >= 1 && x + 1 < width;
             Word word = *centre;
-            for (int shift : s_ColourShifts) {
-                const unsigned int own = ByteOf(*centre, shift);
+            for (unsigned shift : s_ColourShifts) {
+                const unsigned int own = PixelWord::ChannelAt(*centre, shift);
                 const unsigned int p1 = interior ? Response(first, centre, stride, shift) : own;
                 const unsigned int p2 = interior ? Response(second, centre, stride, shift) : own;
-                word = WithByte(word, shift, Magnitude(p1, p2, minLevel));
+                word = PixelWord::WithChannelAt(word, shift, Magnitude(p1, p2, minLevel));
             }
             pixels[y * stride + x] = word;
         }
@@ -175,9 +168,10 @@ bool Effector::Difference(unsigned int* pixels, unsigned int width, unsigned int
                     n[(dy + 1) * 3 + dx + 1] = inside ? copy[(y + dy) * width + (x + dx)] : own;
                 }
             Word word = own;
-            for (int shift : s_ColourShifts) {
+            for (unsigned shift : s_ColourShifts) {
                 const int d = LargestDifference(n, shift);
-                word = WithByte(word, shift, d >= threshold ? static_cast<unsigned int>(d) : 0u);
+                word = PixelWord::WithChannelAt(word, shift,
+                                                d >= threshold ? static_cast<unsigned int>(d) : 0u);
             }
             pixels[y * width + x] = word;
         }
@@ -221,12 +215,12 @@ public:
 
     // Fills the Q table of the channel at shift: Q[k] = P[k] + Q[k - w], P[k] the sum of the
     // first k bytes.
-    void Prepare(const Word* src, int shift) {
+    void Prepare(const Word* src, unsigned shift) {
         std::uint64_t prefix = 0;
         for (std::int64_t k = 0; k <= m_n; ++k) {
             m_table[k] = prefix + (k >= m_w ? m_table[k - m_w] : 0);
             if (k < m_n)
-                prefix += ByteOf(src[k], shift);
+                prefix += PixelWord::ChannelAt(src[k], shift);
         }
         m_total = prefix;
     }
@@ -291,11 +285,12 @@ public:
         for (std::uint64_t i = 0; i < m_length; ++i) {
             for (std::size_t l = 0; l < m_lines; ++l) {
                 const std::uint64_t* s = &m_sums[l * 4];
+                const auto mean = [&](std::ptrdiff_t byte) {
+                    return static_cast<Word>(s[byte] / divisor);
+                };
                 write(i, l,
-                      static_cast<Word>(s[3] / divisor) << 24 |
-                          static_cast<Word>(s[2] / divisor) << 16 |
-                          static_cast<Word>(s[1] / divisor) << 8 |
-                          static_cast<Word>(s[0] / divisor));
+                      PixelWord::Pack(mean(PixelWord::s_AlphaByte), mean(PixelWord::s_RedByte),
+                                      mean(PixelWord::s_GreenByte), mean(PixelWord::s_BlueByte)));
             }
             if (i + 1 < m_length)
                 Slide(std::min(i + m_radius + 1, last), i >= m_radius ? i - m_radius : 0);
@@ -306,15 +301,16 @@ private:
     void Add(std::uint64_t k, std::uint64_t times) {
         const Word* line = m_src + k * m_step;
         for (std::size_t l = 0; l < m_lines; ++l)
-            for (int b = 0; b < 4; ++b)
-                m_sums[l * 4 + b] += times * ByteOf(line[l], 8 * b);
+            for (int b = 0; b < 4; ++b) // the channel of byte b, at shift 8 b
+                m_sums[l * 4 + b] += times * PixelWord::ChannelAt(line[l], 8 * b);
     }
     void Slide(std::uint64_t entering, std::uint64_t leaving) {
         const Word* in = m_src + entering * m_step;
         const Word* out = m_src + leaving * m_step;
         for (std::size_t l = 0; l < m_lines; ++l)
             for (int b = 0; b < 4; ++b)
-                m_sums[l * 4 + b] += ByteOf(in[l], 8 * b) - std::uint64_t(ByteOf(out[l], 8 * b));
+                m_sums[l * 4 + b] += PixelWord::ChannelAt(in[l], 8 * b) -
+                                     std::uint64_t(PixelWord::ChannelAt(out[l], 8 * b));
     }
 
     const Word* m_src;
@@ -365,12 +361,12 @@ bool Effector::BoxBlur(unsigned int* dst, const unsigned int* src, unsigned int 
     BoxBlurWindow window(width, height, boxRadius);
     // One channel at a time, each read completely into the table before any byte of it is
     // written: dst may be src.
-    for (int shift : s_ColourShifts) {
+    for (unsigned shift : s_ColourShifts) {
         window.Prepare(src, shift);
         for (std::size_t y = 0; y < height; ++y)
             for (std::size_t x = 0; x < width; ++x) {
                 Word& out = dst[y * width + x];
-                out = WithByte(out, shift, window.Mean(x, y));
+                out = PixelWord::WithChannelAt(out, shift, window.Mean(x, y));
             }
     }
     return true;

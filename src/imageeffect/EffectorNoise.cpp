@@ -16,6 +16,7 @@
 
 #include "imageeffect/Effector.h"
 
+#include "color/PixelWord.h"
 #include "util/SaturatingCast.h"
 #include "util/WorkCeiling.h"
 
@@ -31,14 +32,8 @@ namespace ImageEffect {
 
 namespace {
 
-constexpr unsigned int s_AlphaMask = 0xFF000000u;
-
 inline std::size_t PixelCount(unsigned int width, unsigned int height) {
     return static_cast<std::size_t>(width) * height;
-}
-
-inline unsigned int Channel(unsigned int pixel, int shift) {
-    return (pixel >> shift) & 0xFF;
 }
 
 inline unsigned int ClampByte(std::int64_t value) {
@@ -103,23 +98,23 @@ bool TintedPortrait(unsigned int* pixels, const unsigned int* src, unsigned int 
     GrayInRuns(pixels, count);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned int grey = pixels[i];
-        const unsigned int pr = TintByte(static_cast<float>(Channel(grey, 16)) * redFactor);
-        const unsigned int pg = tintGreen
-                                    ? TintByte(static_cast<float>(Channel(grey, 8)) * greenFactor)
-                                    : Channel(grey, 8);
-        const unsigned int pb = TintByte(static_cast<float>(Channel(grey, 0)) * blueFactor);
-        const unsigned int tinted = (grey & s_AlphaMask) | pr << 16 | pg << 8 | pb;
+        const unsigned int pr = TintByte(static_cast<float>(PixelWord::RedOf(grey)) * redFactor);
+        const unsigned int pg =
+            tintGreen ? TintByte(static_cast<float>(PixelWord::GreenOf(grey)) * greenFactor)
+                      : PixelWord::GreenOf(grey);
+        const unsigned int pb = TintByte(static_cast<float>(PixelWord::BlueOf(grey)) * blueFactor);
+        const unsigned int tinted = PixelWord::Pack(PixelWord::AlphaOf(grey), pr, pg, pb);
 
         const unsigned int s = src[i];
-        const Over over(s >> 24, tinted >> 24);
+        const Over over(PixelWord::AlphaOf(s), PixelWord::AlphaOf(tinted));
         if (over.v == 0) {
             pixels[i] = tinted;
             continue;
         }
-        const unsigned int r = over.Mix(Overlay(pr, Channel(s, 16)), pr);
-        const unsigned int g = over.Mix(Overlay(pg, Channel(s, 8)), pg);
-        const unsigned int b = over.Mix(Overlay(pb, Channel(s, 0)), pb);
-        pixels[i] = over.Alpha() << 24 | r << 16 | g << 8 | b;
+        const unsigned int r = over.Mix(Overlay(pr, PixelWord::RedOf(s)), pr);
+        const unsigned int g = over.Mix(Overlay(pg, PixelWord::GreenOf(s)), pg);
+        const unsigned int b = over.Mix(Overlay(pb, PixelWord::BlueOf(s)), pb);
+        pixels[i] = PixelWord::Pack(over.Alpha(), r, g, b);
     }
     return true;
 }
@@ -132,11 +127,12 @@ std::unique_ptr<unsigned char[]> LevelTable(unsigned int levelCount) {
 
 unsigned int Effector::Noise(unsigned int pixel, unsigned int noiseRange) {
     const float range = static_cast<float>(noiseRange);
-    unsigned int result = pixel & s_AlphaMask;
-    for (int shift = 16; shift >= 0; shift -= 8) { // red, green, blue: one draw each
+    unsigned int result = pixel & PixelWord::s_AlphaMask;
+    for (unsigned shift : s_ColourShifts) { // red, green, blue: one draw each
         // (r - 0.5) x range may reach +-2^31 for the largest ranges: saturated, not wrapped.
         const int n = Util::SaturatingCast<int>((DrawFraction() - 0.5f) * range);
-        result |= ClampByte(static_cast<std::int64_t>(Channel(pixel, shift)) + n) << shift;
+        result |= ClampByte(static_cast<std::int64_t>(PixelWord::ChannelAt(pixel, shift)) + n)
+                  << shift;
     }
     return result;
 }
@@ -159,13 +155,14 @@ unsigned int Effector::PutDot(unsigned int pixel, unsigned int lowGrey, unsigned
                              : highGrey) &
         0xFF;
     if (!blend)
-        return s_AlphaMask | grey * 0x010101u;
+        return PixelWord::Pack(255, grey, grey, grey);
     const unsigned int dotAlpha = static_cast<unsigned int>(rand()) & 0xFF;
-    const Over over(dotAlpha, pixel >> 24);
+    const Over over(dotAlpha, PixelWord::AlphaOf(pixel));
     if (over.v == 0)
         return pixel;
-    return over.Alpha() << 24 | over.Mix(grey, Channel(pixel, 16)) << 16 |
-           over.Mix(grey, Channel(pixel, 8)) << 8 | over.Mix(grey, Channel(pixel, 0));
+    return PixelWord::Pack(over.Alpha(), over.Mix(grey, PixelWord::RedOf(pixel)),
+                           over.Mix(grey, PixelWord::GreenOf(pixel)),
+                           over.Mix(grey, PixelWord::BlueOf(pixel)));
 }
 
 bool Effector::RandomDot(unsigned int* pixels, unsigned int width, unsigned int height,
@@ -222,9 +219,10 @@ bool Effector::EmbossGrid(unsigned int* pixels, unsigned int width, unsigned int
             if (d == 0)
                 continue;
             const unsigned int pixel = *out;
-            *out = (pixel & s_AlphaMask) | ClampByte(int(Channel(pixel, 16)) + d) << 16 |
-                   ClampByte(int(Channel(pixel, 8)) + d) << 8 |
-                   ClampByte(int(Channel(pixel, 0)) + d);
+            *out = PixelWord::Pack(PixelWord::AlphaOf(pixel),
+                                   ClampByte(int(PixelWord::RedOf(pixel)) + d),
+                                   ClampByte(int(PixelWord::GreenOf(pixel)) + d),
+                                   ClampByte(int(PixelWord::BlueOf(pixel)) + d));
         }
     }
     return true;
@@ -267,8 +265,8 @@ bool Effector::Posterize(unsigned int* pixels, unsigned int width, unsigned int 
     const std::size_t count = PixelCount(width, height);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned int pixel = pixels[i];
-        pixels[i] = (pixel & s_AlphaMask) | unsigned(r[Channel(pixel, 16)]) << 16 |
-                    unsigned(g[Channel(pixel, 8)]) << 8 | unsigned(b[Channel(pixel, 0)]);
+        pixels[i] = PixelWord::Pack(PixelWord::AlphaOf(pixel), r[PixelWord::RedOf(pixel)],
+                                    g[PixelWord::GreenOf(pixel)], b[PixelWord::BlueOf(pixel)]);
     }
     return true;
 }
@@ -291,8 +289,9 @@ bool Effector::Recolor(unsigned int* pixels, unsigned int width, unsigned int he
     // One shifted-channel table per channel: 256 entries each, in automatic storage.
     unsigned int shifted[3][256];
     for (int c = 0; c < 3; ++c) {
-        const int shift = 16 - 8 * c;
-        const int delta = int(Channel(targetColor, shift)) - int(Channel(sourceColor, shift));
+        const unsigned shift = s_ColourShifts[c];
+        const int delta = int(PixelWord::ChannelAt(targetColor, shift)) -
+                          int(PixelWord::ChannelAt(sourceColor, shift));
         for (int v = 0; v < 256; ++v)
             shifted[c][v] = ClampByte(v + delta) << shift;
     }
@@ -300,8 +299,8 @@ bool Effector::Recolor(unsigned int* pixels, unsigned int width, unsigned int he
         unsigned int* line = pixels + static_cast<std::size_t>(y) * width;
         for (std::int64_t x = x0; x < x1; ++x) {
             const unsigned int pixel = line[x];
-            line[x] = (pixel & s_AlphaMask) | shifted[0][Channel(pixel, 16)] |
-                      shifted[1][Channel(pixel, 8)] | shifted[2][Channel(pixel, 0)];
+            line[x] = (pixel & PixelWord::s_AlphaMask) | shifted[0][PixelWord::RedOf(pixel)] |
+                      shifted[1][PixelWord::GreenOf(pixel)] | shifted[2][PixelWord::BlueOf(pixel)];
         }
     }
     return true;

@@ -22,6 +22,7 @@
 #include "imageeffect/Effector.h"
 
 #include "color/GrayscaleTable.h"
+#include "color/PixelWord.h"
 #include "util/SaturatingCast.h"
 #include "util/WorkCeiling.h"
 
@@ -35,13 +36,10 @@ namespace ImageEffect {
 
 namespace {
 
-constexpr unsigned int s_AlphaMask = 0xFF000000u;
-constexpr unsigned int s_ColorMask = 0x00FFFFFFu;
-
 inline unsigned int LumaOf(const GrayscaleTable& table, unsigned int pixel) {
-    return (table[GrayscaleTable::s_RedRow + ((pixel >> 16) & 0xFF)] +
-            table[GrayscaleTable::s_GreenRow + ((pixel >> 8) & 0xFF)] +
-            table[GrayscaleTable::s_BlueRow + (pixel & 0xFF)]) >>
+    return (table[GrayscaleTable::s_RedRow + PixelWord::RedOf(pixel)] +
+            table[GrayscaleTable::s_GreenRow + PixelWord::GreenOf(pixel)] +
+            table[GrayscaleTable::s_BlueRow + PixelWord::BlueOf(pixel)]) >>
            10;
 }
 
@@ -81,7 +79,8 @@ void Displace(unsigned int* pixels, unsigned int width, unsigned int height, Tar
         for (std::uint64_t x = 0; x < width; ++x, ++out) {
             std::uint64_t tx, ty;
             if (targetOf(x, y, tx, ty))
-                *out = (*out & s_AlphaMask) | (snapshot[ty * width + tx] & s_ColorMask);
+                *out = (*out & PixelWord::s_AlphaMask) |
+                       (snapshot[ty * width + tx] & PixelWord::s_ColourMask);
         }
     }
 }
@@ -133,9 +132,9 @@ unsigned int ModeColor(const unsigned int* pixels, unsigned int width, unsigned 
             const unsigned int pixel = line[col];
             const unsigned int b = buckets.ofLuma[LumaOf(luma, pixel)];
             ++count[b];
-            red[b] += (pixel >> 16) & 0xFF;
-            green[b] += (pixel >> 8) & 0xFF;
-            blue[b] += pixel & 0xFF;
+            red[b] += PixelWord::RedOf(pixel);
+            green[b] += PixelWord::GreenOf(pixel);
+            blue[b] += PixelWord::BlueOf(pixel);
             any = true;
         }
     }
@@ -148,9 +147,9 @@ unsigned int ModeColor(const unsigned int* pixels, unsigned int width, unsigned 
         if (count[b] > count[winner])
             winner = b;
     const std::uint64_t n = count[winner];
-    return (centre & s_AlphaMask) | static_cast<unsigned int>(red[winner] / n) << 16 |
-           static_cast<unsigned int>(green[winner] / n) << 8 |
-           static_cast<unsigned int>(blue[winner] / n);
+    return PixelWord::Pack(PixelWord::AlphaOf(centre), static_cast<unsigned int>(red[winner] / n),
+                           static_cast<unsigned int>(green[winner] / n),
+                           static_cast<unsigned int>(blue[winner] / n));
 }
 
 // |a - b| of two coordinates.
@@ -306,9 +305,9 @@ bool Effector::MeanShift(unsigned int* pixels, unsigned int width, unsigned int 
     float* const planeI = iPlane.data();
     float* const planeQ = qPlane.data();
     for (std::size_t i = 0; i < count; ++i) {
-        const float r = static_cast<float>((pixels[i] >> 16) & 0xFF);
-        const float g = static_cast<float>((pixels[i] >> 8) & 0xFF);
-        const float b = static_cast<float>(pixels[i] & 0xFF);
+        const float r = static_cast<float>(PixelWord::RedOf(pixels[i]));
+        const float g = static_cast<float>(PixelWord::GreenOf(pixels[i]));
+        const float b = static_cast<float>(PixelWord::BlueOf(pixels[i]));
         planeY[i] = s_RgbToY.Apply(r, g, b);
         planeI[i] = s_RgbToI.Apply(r, g, b);
         planeQ[i] = s_RgbToQ.Apply(r, g, b);
@@ -385,7 +384,7 @@ bool Effector::MeanShift(unsigned int* pixels, unsigned int width, unsigned int 
             const unsigned int r = ChannelByte(s_YiqToR.Apply(mY, mI, mQ));
             const unsigned int g = ChannelByte(s_YiqToG.Apply(mY, mI, mQ));
             const unsigned int b = ChannelByte(s_YiqToB.Apply(mY, mI, mQ));
-            pixels[i] = (pixels[i] & s_AlphaMask) | r << 16 | g << 8 | b;
+            pixels[i] = PixelWord::Pack(PixelWord::AlphaOf(pixels[i]), r, g, b);
         }
     }
     return true;

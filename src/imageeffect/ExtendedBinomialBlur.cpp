@@ -25,6 +25,7 @@
 
 #include "imageeffect/ExtendedBinomialBlur.h"
 
+#include "color/PixelWord.h"
 #include "util/SaturatingCast.h"
 #include "util/WorkCeiling.h"
 
@@ -39,10 +40,6 @@ namespace Quor {
 namespace ImageEffect {
 
 namespace {
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the alpha byte of a 0xAARRGGBB word is its fourth byte in memory");
-constexpr std::ptrdiff_t s_AlphaByte = 3;
 
 // Lines per chunk: with four bytes a pixel, 16 columns are 64 lanes, one cache line of a row.
 constexpr int s_BlockLines = 16;
@@ -380,7 +377,7 @@ void RowAlphaPass(unsigned int* dst, const unsigned int* src, int width, int hei
         for (int i = 0; i < count; ++i) {
             const unsigned int* row = src + (first + i) * w;
             for (std::ptrdiff_t k = 0; k < w; ++k)
-                staged[k * count + i] = static_cast<unsigned char>(row[k] >> 24);
+                staged[k * count + i] = static_cast<unsigned char>(PixelWord::AlphaOf(row[k]));
         }
         Lines lines{staged, count, blurred, count, w, nullptr, nullptr, false, 1};
         outside.Apply(lines);
@@ -388,9 +385,10 @@ void RowAlphaPass(unsigned int* dst, const unsigned int* src, int width, int hei
         for (int i = 0; i < count; ++i) {
             const unsigned int* in = src + (first + i) * w;
             unsigned int* row = dst + (first + i) * w;
-            for (std::ptrdiff_t k = 0; k < w; ++k)
-                row[k] =
-                    static_cast<unsigned int>(blurred[k * count + i]) << 24 | (in[k] & 0x00FFFFFFu);
+            for (std::ptrdiff_t k = 0; k < w; ++k) {
+                const unsigned int alpha = blurred[k * count + i];
+                row[k] = alpha << PixelWord::s_AlphaShift | (in[k] & PixelWord::s_ColourMask);
+            }
         }
     });
 }
@@ -428,8 +426,9 @@ void ColumnAlphaPass(unsigned int* dst, const unsigned int* src, int width, int 
                      std::int64_t r, const Outside& outside) {
     // The colour bytes come through unchanged; the kernel then writes only the alpha bytes.
     CopyPixels(dst, src, PixelCount(width, height));
-    ColumnBlocks<4>(reinterpret_cast<const unsigned char*>(src) + s_AlphaByte,
-                    reinterpret_cast<unsigned char*>(dst) + s_AlphaByte, width, height, r, outside);
+    ColumnBlocks<4>(reinterpret_cast<const unsigned char*>(src) + PixelWord::s_AlphaByte,
+                    reinterpret_cast<unsigned char*>(dst) + PixelWord::s_AlphaByte, width, height,
+                    r, outside);
 }
 
 Outside OutsideAlpha(int outsideAlpha) {

@@ -5,6 +5,7 @@
 // that a refusal, an early stop or an out-of-memory exception leaves the vector exactly as it was.
 
 #include "color/Color.h"
+#include "color/PixelWord.h"
 #include "util/WorkCeiling.h"
 
 #include <cstdint>
@@ -40,9 +41,8 @@ inline bool HoldsImage(const std::vector<unsigned int>& pixels, unsigned int wid
 
 // The pixel word 0xAARRGGBB of a colour, alpha included.
 inline unsigned int ColorWord(const Color& color) {
-    return (static_cast<unsigned int>(color.GetA()) << 24) |
-           (static_cast<unsigned int>(color.GetR()) << 16) |
-           (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
+    return Quor::ImageEffect::PixelWord::Pack(color.GetA(), color.GetR(), color.GetG(),
+                                              color.GetB());
 }
 
 // The last step of an effect: the vector takes the finished buffer as its storage; its old

@@ -10,6 +10,7 @@
 #include "shape/ImageEffect.h"
 
 #include "color/Color.h"
+#include "color/PixelWord.h"
 #include "imageeffect/Effector.h"
 #include "shape/EffectBuffer.h"
 
@@ -24,10 +25,11 @@ namespace Render {
 namespace {
 
 using Quor::ImageEffect::Effector;
+using Quor::ImageEffect::PixelWord;
 
 // The colour word 0x00RRGGBB, alpha dropped.
 unsigned int RgbWord(const Color& color) {
-    return ColorWord(color) & 0x00FFFFFFu;
+    return ColorWord(color) & PixelWord::s_ColourMask;
 }
 
 // The blend colours of the six styles, of a base channel b and a top channel t (bytes).
@@ -66,16 +68,18 @@ void BlendPixels(unsigned int* base, const unsigned int* top, std::size_t n, flo
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned int b = base[i], t = top[i];
         // opacity lies in [0, 1], so the truncated product is a byte.
-        const unsigned int e = static_cast<unsigned int>(opacity * static_cast<float>(t >> 24));
-        const unsigned int f = b >> 24;
+        const unsigned int e =
+            static_cast<unsigned int>(opacity * static_cast<float>(PixelWord::AlphaOf(t)));
+        const unsigned int f = PixelWord::AlphaOf(b);
         const unsigned int g = 65025 - (255 - f) * (255 - e);
         if (g == 0)
             continue; // transparent base under a transparent top: keep the colour bytes too
-        const unsigned int br = (b >> 16) & 0xFFu, bg = (b >> 8) & 0xFFu, bb = b & 0xFFu;
-        const unsigned int r = Composite(BlendColor::Of(br, (t >> 16) & 0xFFu), br, e, f, g);
-        const unsigned int gr = Composite(BlendColor::Of(bg, (t >> 8) & 0xFFu), bg, e, f, g);
-        const unsigned int bl = Composite(BlendColor::Of(bb, t & 0xFFu), bb, e, f, g);
-        base[i] = ((g / 255) << 24) | (r << 16) | (gr << 8) | bl;
+        const unsigned int br = PixelWord::RedOf(b), bg = PixelWord::GreenOf(b),
+                           bb = PixelWord::BlueOf(b);
+        const unsigned int r = Composite(BlendColor::Of(br, PixelWord::RedOf(t)), br, e, f, g);
+        const unsigned int gr = Composite(BlendColor::Of(bg, PixelWord::GreenOf(t)), bg, e, f, g);
+        const unsigned int bl = Composite(BlendColor::Of(bb, PixelWord::BlueOf(t)), bb, e, f, g);
+        base[i] = PixelWord::Pack(g / 255, r, gr, bl);
     }
 }
 

@@ -29,6 +29,18 @@ TEST(PixelWordTest, ChannelsOfAWordAndBack) {
         EXPECT_EQ(row.blue, PixelWord::BlueOf(row.word)) << std::hex << row.word;
         EXPECT_EQ(row.word, PixelWord::Pack(row.alpha, row.red, row.green, row.blue))
             << std::hex << row.word;
+        const uint32_t byShift[3] = {row.red, row.green, row.blue};
+        for (int c = 0; c < 3; ++c) {
+            const unsigned shift = Quor::ImageEffect::s_ColourShifts[c];
+            EXPECT_EQ(byShift[c], PixelWord::ChannelAt(row.word, shift)) << std::hex << row.word;
+            // Replaced by 0xA5, that channel reads 0xA5 and every other bit stays.
+            const uint32_t changed = PixelWord::WithChannelAt(row.word, shift, 0xA5);
+            EXPECT_EQ(0xA5u, PixelWord::ChannelAt(changed, shift)) << std::hex << row.word;
+            EXPECT_EQ(row.word & ~(0xFFu << shift), changed & ~(0xFFu << shift))
+                << std::hex << row.word;
+        }
+        EXPECT_EQ(row.alpha, PixelWord::ChannelAt(row.word, PixelWord::s_AlphaShift))
+            << std::hex << row.word;
         EXPECT_EQ(row.word & PixelWord::s_AlphaMask, row.alpha << 24) << std::hex << row.word;
         EXPECT_EQ(row.word & PixelWord::s_ColourMask, row.word - (row.alpha << 24))
             << std::hex << row.word;
