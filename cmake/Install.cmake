@@ -13,6 +13,7 @@ set(QUOR_PRIVATE_HEADERS
     imageeffect/GaussianLine.h
     imageeffect/GaussianRecursive.h
     imageeffect/GaussianWeighting.h
+    imageeffect/PixelLuma.h
     jni/EntryFrame.h
     jni/Log.h
     shape/BevelPass.h

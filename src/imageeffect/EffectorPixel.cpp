@@ -10,6 +10,7 @@
 // tests so that NaN fails them and never reaches a float-to-int conversion.
 
 #include "imageeffect/Effector.h"
+#include "imageeffect/PixelLuma.h"
 
 #include "color/GrayscaleTable.h"
 #include "color/PixelWord.h"
@@ -35,13 +36,6 @@ std::size_t PixelCount(std::int64_t width, std::int64_t height) {
         return 0;
     const std::int64_t n = width * height;
     return n > INT32_MAX ? 0 : static_cast<std::size_t>(n);
-}
-
-inline unsigned int LumaOf(const GrayscaleTable& table, unsigned int word) {
-    return (table[GrayscaleTable::s_RedRow + PixelWord::RedOf(word)] +
-            table[GrayscaleTable::s_GreenRow + PixelWord::GreenOf(word)] +
-            table[GrayscaleTable::s_BlueRow + PixelWord::BlueOf(word)]) >>
-           10;
 }
 
 // Truncated toward zero, then limited to a byte.

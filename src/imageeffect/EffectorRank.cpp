@@ -20,6 +20,7 @@
 // refuses an image above the work ceiling, since each takes a snapshot of it.
 
 #include "imageeffect/Effector.h"
+#include "imageeffect/PixelLuma.h"
 
 #include "color/GrayscaleTable.h"
 #include "color/PixelWord.h"
@@ -35,13 +36,6 @@ namespace Quor {
 namespace ImageEffect {
 
 namespace {
-
-inline unsigned int LumaOf(const GrayscaleTable& table, unsigned int pixel) {
-    return (table[GrayscaleTable::s_RedRow + PixelWord::RedOf(pixel)] +
-            table[GrayscaleTable::s_GreenRow + PixelWord::GreenOf(pixel)] +
-            table[GrayscaleTable::s_BlueRow + PixelWord::BlueOf(pixel)]) >>
-           10;
-}
 
 inline std::size_t PixelCount(unsigned int width, unsigned int height) {
     return static_cast<std::size_t>(width) * height;
