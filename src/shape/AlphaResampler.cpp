@@ -155,6 +155,14 @@ Plane AlphaPlane(const unsigned int* image, std::size_t width, std::size_t heigh
     return alpha;
 }
 
+// The height pass, then the width pass as the height pass of the transposed plane: the result
+// transposed (width rows of `rows` bytes). Each plane is freed as soon as the next is made, the
+// height pass's when this returns.
+Plane ResizeTransposed(Plane src, std::size_t width, std::size_t rows) {
+    const Plane resizedRows = ResizeRows(std::move(src), rows);
+    return ResizeRows(Transposed(resizedRows), width);
+}
+
 // The width pass of ResizeOnto runs in strips of this many output rows: a strip (output width x
 // 64 bytes) stays in cache while it is read across into whole output rows.
 constexpr std::size_t s_StripRows = 64;
@@ -166,11 +174,9 @@ PixelBuffer AlphaResampler::Resized(const unsigned int* src, int srcWidth, int s
     const std::size_t sw = static_cast<std::size_t>(srcWidth);
     const std::size_t dw = static_cast<std::size_t>(dstWidth);
     const std::size_t dh = static_cast<std::size_t>(dstHeight);
-    // The height pass's plane is freed before the words are allocated.
     const Plane transposed =
-        ResizeRows(Transposed(ResizeRows(
-                       AlphaPlane(src, sw, static_cast<std::size_t>(srcHeight), alphaFactor), dh)),
-                   dw); // dw rows of dh bytes
+        ResizeTransposed(AlphaPlane(src, sw, static_cast<std::size_t>(srcHeight), alphaFactor), dw,
+                         dh); // dw rows of dh bytes
     PixelBuffer words = NewPixelBuffer(dstWidth, dstHeight);
     // word (x, y) = byte (y, x) of the transposed result << 24
     TransposeInto(
