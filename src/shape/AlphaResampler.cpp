@@ -190,8 +190,9 @@ void AlphaResampler::ResizeOnto(unsigned int* dst, int dstWidth, int dstHeight, 
     const std::size_t sw = static_cast<std::size_t>(srcWidth);
     const std::size_t dw = static_cast<std::size_t>(dstWidth);
     const std::size_t dh = static_cast<std::size_t>(dstHeight);
-    const Plane columns = Transposed(ResizeRows(
-        AlphaPlane(src, sw, static_cast<std::size_t>(srcHeight), s_SameAlpha), dh)); // sw x dh
+    const Plane columns =
+        Transposed(ResizeRows(AlphaPlane(src, sw, static_cast<std::size_t>(srcHeight), s_SameAlpha),
+                              dh)); // sw rows of dh bytes
     for (std::size_t y0 = 0; y0 < dh; y0 += s_StripRows) {
         const std::size_t count = std::min(s_StripRows, dh - y0);
         Plane strip = NewPlane(count, sw);
