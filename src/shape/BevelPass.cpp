@@ -34,8 +34,8 @@ using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
 
-// Clamped to [-INT_MAX, INT_MAX], one short of the int limits below, so that negating the result
-// is defined as well.
+// Clamped to [-INT_MAX, INT_MAX], INT_MIN left out, so that negating the result is defined as
+// well.
 int ClampToSymmetricInt(int64_t value) {
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(value, -INT_MAX), INT_MAX));
 }
