@@ -34,8 +34,9 @@ using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
 
-// Kept within [-INT_MAX, INT_MAX] so that negating the result is defined as well.
-int ClampToInt(int64_t value) {
+// Clamped to [-INT_MAX, INT_MAX], INT_MIN left out, so that negating the result is defined as
+// well.
+int ClampToSymmetricInt(int64_t value) {
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(value, -INT_MAX), INT_MAX));
 }
 
@@ -48,10 +49,10 @@ Quor::Type::RectImpl<int> BandTargetRect(const BevelStage& stage, bool shifted,
                                          Quor::Type::PointImpl<int> shift) {
     if (!shifted)
         return {true, 0, 0, stage.width, stage.height};
-    return {true, ClampToInt(-static_cast<int64_t>(shift.x)),
-            ClampToInt(-static_cast<int64_t>(shift.y)),
-            ClampToInt(static_cast<int64_t>(stage.width) + shift.x),
-            ClampToInt(static_cast<int64_t>(stage.height) + shift.y)};
+    return {true, ClampToSymmetricInt(-static_cast<int64_t>(shift.x)),
+            ClampToSymmetricInt(-static_cast<int64_t>(shift.y)),
+            ClampToSymmetricInt(static_cast<int64_t>(stage.width) + shift.x),
+            ClampToSymmetricInt(static_cast<int64_t>(stage.height) + shift.y)};
 }
 
 void RunBand(const BevelStage& stage, const BevelBand& band,
@@ -61,10 +62,10 @@ void RunBand(const BevelStage& stage, const BevelBand& band,
         BevelPass::GetDisplacement(band.direction, band.distance, pixelScale);
     const int ww = stage.workWidth, wh = stage.workHeight;
 
-    Effector::CopyInverseAlphaImage(layer, ww, wh, shape, stage.width, stage.height,
-                                    ClampToInt(static_cast<int64_t>(stage.marginX) - shift.x),
-                                    ClampToInt(static_cast<int64_t>(stage.marginY) - shift.y),
-                                    BandColorWord(band));
+    Effector::CopyInverseAlphaImage(
+        layer, ww, wh, shape, stage.width, stage.height,
+        ClampToSymmetricInt(static_cast<int64_t>(stage.marginX) - shift.x),
+        ClampToSymmetricInt(static_cast<int64_t>(stage.marginY) - shift.y), BandColorWord(band));
     if (stage.blurRadiusX > 0.0f || stage.blurRadiusY > 0.0f)
         BlurAlphaOrThrow(layer, ww, wh, stage.blurRadiusX, stage.blurRadiusY);
     Effector::MaskAlphaImage(layer, ww, wh, shape, stage.width, stage.height, stage.marginX,

@@ -46,11 +46,11 @@ struct Image {
     int height;
 };
 
-// Blur, ceiling, blur on the alpha of a layer of width x height words.
-void SpreadAndSoften(PixelBuffer& layer, int width, int height, float radiusX, float radiusY) {
-    BlurAlphaOrThrow(layer.data(), width, height, radiusX, radiusY);
-    Effector::AlphaCeil(layer.data(), width, height);
-    BlurAlphaOrThrow(layer.data(), width, height, radiusX, radiusY);
+// Blur, ceiling, blur on the alpha of a grid's words.
+void SpreadAndSoften(unsigned int* words, const ReducedGrid& grid) {
+    BlurAlphaOnGrid(words, grid);
+    Effector::AlphaCeil(words, grid.width, grid.height);
+    BlurAlphaOnGrid(words, grid);
 }
 
 // Every word of the layer becomes the glow colour with alpha (A(colour) x alpha) >> 8.
@@ -84,8 +84,9 @@ PixelBuffer GlowOnScaledGrid(const Image& image, std::int64_t outWidth, std::int
         Effector::CopyAlpha(layer.data(), static_cast<int>(lw), static_cast<int>(lh),
                             reduced.data(), sw, sh, margin, margin);
     }
+    // The layer is itself the reduced grid; a third of the radius per blur.
     const float blur = radius / 3.0f;
-    SpreadAndSoften(layer, static_cast<int>(lw), static_cast<int>(lh), blur, blur);
+    SpreadAndSoften(layer.data(), {static_cast<int>(lw), static_cast<int>(lh), blur, blur});
     Paint(layer, static_cast<int>(lw), static_cast<int>(lh), colorWord);
 
     PixelBuffer output = NewPixelBuffer(outWidth, outHeight);
@@ -110,15 +111,10 @@ PixelBuffer GlowOnQuarterGrid(const Image& image, std::int64_t outWidth, std::in
     const int qh = MathUtil::Ceil(static_cast<float>(H) * 0.25f);
     if (qw <= 0 || qh <= 0)
         return PixelBuffer();
-    {
-        PixelBuffer quarter = NewPixelBuffer(qw, qh);
-        ResampleOrThrow(quarter, qw, qh, layer, W, H);
-        // The scaled radius shrinks with the grid by a quarter; a third of it per blur.
-        const float blurX = radius * pixelScale.first * 0.25f / 3.0f;
-        const float blurY = radius * pixelScale.second * 0.25f / 3.0f;
-        SpreadAndSoften(quarter, qw, qh, blurX, blurY);
-        ResampleOrThrow(layer, W, H, quarter, qw, qh);
-    }
+    // The scaled radius shrinks with the grid by a quarter; a third of it per blur.
+    const float blurX = radius * pixelScale.first * 0.25f / 3.0f;
+    const float blurY = radius * pixelScale.second * 0.25f / 3.0f;
+    OnReducedGrid(layer.data(), W, H, {qw, qh, blurX, blurY}, SpreadAndSoften);
     Paint(layer, W, H, colorWord);
     return layer;
 }

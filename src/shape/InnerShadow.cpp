@@ -44,9 +44,9 @@ using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
 
-// A placement offset formed in 64 bits. Beyond the int range the placed copy lies wholly outside
-// any layer, and so it does at the clamped value.
-int ClampToInt(std::int64_t value) {
+// A placement offset formed in 64 bits, clamped to [INT_MIN, INT_MAX]. Beyond the int range the
+// placed copy lies wholly outside any layer, and so it does at the clamped value.
+int ClampToIntLimits(std::int64_t value) {
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
@@ -101,8 +101,8 @@ Layer NewLayer(int innerWidth, int innerHeight, int marginX, int marginY) {
 void CutSilhouette(Layer& layer, unsigned int* shape, int shapeWidth, int shapeHeight,
                    std::int64_t dx, std::int64_t dy, unsigned int colorWord) {
     Effector::CopyInverseAlphaImage(layer.words.data(), layer.width, layer.height, shape,
-                                    shapeWidth, shapeHeight, ClampToInt(layer.marginX - dx),
-                                    ClampToInt(layer.marginY - dy), colorWord);
+                                    shapeWidth, shapeHeight, ClampToIntLimits(layer.marginX - dx),
+                                    ClampToIntLimits(layer.marginY - dy), colorWord);
 }
 
 // The layer built on the grid reduced by the pixel scale and enlarged to the full layer. False
@@ -169,11 +169,9 @@ bool ShadowAtFullSize(const Image& image, const Shadow& shadow,
     const int qh = MathUtil::Ceil(static_cast<float>(layer.height) * 0.25f);
     if (qw <= 0 || qh <= 0)
         return false;
-    PixelBuffer quarter = NewPixelBuffer(qw, qh);
-    ResampleOrThrow(quarter, qw, qh, layer.words, layer.width, layer.height);
     // The scaled radius shrinks with the grid by a quarter.
-    BlurAlphaOrThrow(quarter.data(), qw, qh, radiusX * 0.25f, radiusY * 0.25f);
-    ResampleOrThrow(layer.words, layer.width, layer.height, quarter, qw, qh);
+    OnReducedGrid(layer.words.data(), layer.width, layer.height,
+                  {qw, qh, radiusX * 0.25f, radiusY * 0.25f}, BlurAlphaOnGrid);
     return true;
 }
 

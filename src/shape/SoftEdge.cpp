@@ -31,18 +31,11 @@ namespace {
 using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 
-// The reduced grid of the mask and the blur radius along each axis in grid pixels.
-struct MaskGrid {
-    int width;
-    int height;
-    float radiusX;
-    float radiusY;
-};
-
-MaskGrid ChooseMaskGrid(int width, int height, float radius,
-                        const std::pair<float, float>& pixelScale) {
+// The grid the mask is built on, and the blur radii there.
+ReducedGrid ChooseMaskGrid(int width, int height, float radius,
+                           const std::pair<float, float>& pixelScale) {
     const float fx = pixelScale.first, fy = pixelScale.second;
-    MaskGrid grid;
+    ReducedGrid grid;
     if (fx > 1.0f && fy > 1.0f) {
         // One grid pixel covers fx x fy image pixels: the unscaled radius already counts grid
         // pixels. Half of it plus one pixel of reach.
@@ -59,12 +52,12 @@ MaskGrid ChooseMaskGrid(int width, int height, float radius,
     return grid;
 }
 
-// Silhouette, spread, erode, soften: the mask in the alpha bytes of the grid buffer.
-void BuildMask(PixelBuffer& mask, const MaskGrid& grid) {
-    Effector::AlphaCeil(mask.data(), grid.width, grid.height);
-    BlurAlphaOrThrow(mask.data(), grid.width, grid.height, grid.radiusX, grid.radiusY);
-    Effector::AlphaFloor(mask.data(), grid.width, grid.height);
-    BlurAlphaOrThrow(mask.data(), grid.width, grid.height, grid.radiusX, grid.radiusY);
+// Silhouette, spread, erode, soften: the mask in the alpha bytes of the grid's words.
+void BuildMask(unsigned int* mask, const ReducedGrid& grid) {
+    Effector::AlphaCeil(mask, grid.width, grid.height);
+    BlurAlphaOnGrid(mask, grid);
+    Effector::AlphaFloor(mask, grid.width, grid.height);
+    BlurAlphaOnGrid(mask, grid);
 }
 
 } // namespace
@@ -80,16 +73,12 @@ EffectOffset ImageEffect::SoftEdge(std::vector<unsigned int>& pixels, unsigned i
     CheckedPixelCount(width, height);
     const int w = static_cast<int>(width), h = static_cast<int>(height);
 
-    const MaskGrid grid = ChooseMaskGrid(w, h, radius, pixelScale);
+    const ReducedGrid grid = ChooseMaskGrid(w, h, radius, pixelScale);
     if (grid.width <= 0 || grid.height <= 0)
         return none; // an infinite factor leaves no grid
 
-    PixelBuffer mask = NewPixelBuffer(grid.width, grid.height);
-    ResampleOrThrow(mask.data(), grid.width, grid.height, pixels.data(), w, h);
-    BuildMask(mask, grid);
-
-    PixelBuffer result = NewPixelBuffer(w, h);
-    ResampleOrThrow(result, w, h, mask, grid.width, grid.height);
+    // The mask, built on the grid, enlarged into the new full-size buffer.
+    PixelBuffer result = ThroughReducedGrid(pixels.data(), w, h, grid, BuildMask);
     // Each word becomes the image's word with its alpha scaled by the mask alpha held in result.
     const Quor::Type::RectImpl<int> whole{true, 0, 0, w, h};
     Effector::BlendAlphaMask(reinterpret_cast<unsigned char*>(result.data()), w, h, whole,
