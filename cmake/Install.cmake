@@ -16,6 +16,7 @@ set(QUOR_PRIVATE_HEADERS
     imageeffect/PixelLuma.h
     jni/EntryFrame.h
     jni/Log.h
+    shape/AlphaResampler.h
     shape/BevelPass.h
     shape/EffectBuffer.h
     shape/EffectSteps.h
