@@ -115,7 +115,7 @@ Words Image(int w, int h) {
     return image;
 }
 
-const RectImpl<int> kRect = {true, 3, 4, 0, 0};
+const RectImpl<int> s_Rect = {true, 3, 4, 0, 0};
 
 } // namespace
 
@@ -221,7 +221,7 @@ TEST(SizeQueriesTest, QueriesAgreeWithTheEffects) {
                     ImageEffect().OuterShadow(shadow, w, h, Color(200, 0, 0, 0), blur,
                                               Degree(30.0f), 5.0f, RectAlignStyle::Center, t.scaleX,
                                               t.scaleY, Degree(t.skewX), Degree(t.skewY), false,
-                                              kRect, scale);
+                                              s_Rect, scale);
                     EXPECT_EQ(static_cast<long>(shadow.size()), width * height)
                         << "OuterShadow " << what;
 
@@ -229,7 +229,7 @@ TEST(SizeQueriesTest, QueriesAgreeWithTheEffects) {
                     ImageEffect().ReflectionEx(reflection, w, h, blur, Degree(90.0f), 2.0f,
                                                RectAlignStyle::Bottom, 0.8f, 0.0f, 0.0f, 1.0f,
                                                Degree(90.0f), t.scaleX, t.scaleY, Degree(t.skewX),
-                                               Degree(t.skewY), false, kRect, scale);
+                                               Degree(t.skewY), false, s_Rect, scale);
                     EXPECT_EQ(static_cast<long>(reflection.size()), width * height)
                         << "ReflectionEx " << what;
                     EXPECT_EQ(GetReflectionHeight(w, h, 1.0f, t.scaleX, t.scaleY, t.skewX, t.skewY,
@@ -242,7 +242,7 @@ TEST(SizeQueriesTest, QueriesAgreeWithTheEffects) {
 
     for (float radius : {0.5f, 1.0f, 2.5f, 4.0f}) {
         Words glow = Image(w, h);
-        ImageEffect().Glow(glow, w, h, Color(255, 255, 255, 0), radius, kRect, {1.0f, 1.0f});
+        ImageEffect().Glow(glow, w, h, Color(255, 255, 255, 0), radius, s_Rect, {1.0f, 1.0f});
         EXPECT_EQ(static_cast<long>(glow.size()),
                   static_cast<long>(GetGlowWidth(0, 0, w, h, radius)) *
                       GetGlowHeight(0, 0, w, h, radius))
@@ -255,7 +255,7 @@ TEST(SizeQueriesTest, QueriesAgreeWithTheEffects) {
             ImageEffect().Reflection(reflection, w, h, blur, Degree(90.0f), 0.0f,
                                      RectAlignStyle::Bottom, 1.0f, 0.0f, 0.0f, endPos,
                                      Degree(90.0f), 1.0f, 1.0f, Degree(0.0f), Degree(0.0f), false,
-                                     kRect, {1.0f, 1.0f});
+                                     s_Rect, {1.0f, 1.0f});
             const int rows = JavaReflectionHeight(w, h, endPos, blur, 1.0f);
             EXPECT_EQ(static_cast<long>(reflection.size()), static_cast<long>(w) * rows)
                 << "Reflection endPos " << endPos << " blur " << blur;

@@ -46,7 +46,7 @@ struct PresetCase {
     Preset preset;
 };
 
-const PresetCase kPresets[] = {
+const PresetCase s_Presets[] = {
     {"round", 1, &ImageEffect::BevelRound},
     {"gentle gradient", 2, &ImageEffect::BevelGentleGradient},
     {"angled", 4, &ImageEffect::BevelAngled},
@@ -202,7 +202,7 @@ TEST(BevelTest, KindsOutsideTheTableChangeNothing) {
 TEST(BevelTest, KindSelectsItsPreset) {
     const Image input = InsetRectangle(24, 20, 4);
     Image previous;
-    for (const auto& preset : kPresets) {
+    for (const auto& preset : s_Presets) {
         Image expected = input;
         RunPreset(preset, expected, 24, 20, {1, 1});
         Image pixels = input;
@@ -234,7 +234,7 @@ TEST(BevelTest, RefusalsLeaveTheVectorAsItWas) {
         {"y margin negative", 24, 20, 480, {1, -1}},
     };
     const Image shape = InsetRectangle(24, 20, 4);
-    for (const auto& preset : kPresets)
+    for (const auto& preset : s_Presets)
         for (const auto& c : cases) {
             const std::string label = std::string(preset.name) + ", " + c.name;
             Image input(shape.begin(), shape.begin() + static_cast<long>(c.words));
@@ -249,7 +249,7 @@ TEST(BevelTest, RefusalsLeaveTheVectorAsItWas) {
 
 TEST(BevelTest, ResultHoldsExactlyTheImage) {
     // The vector may hold more words than the image; the result holds width x height.
-    for (const auto& preset : kPresets) {
+    for (const auto& preset : s_Presets) {
         Image pixels = InsetRectangle(24, 20, 4);
         pixels.resize(pixels.size() + 7, 0xFFFFFFFFu);
         const EffectOffset offset = RunPreset(preset, pixels, 24, 20, {1, 1});
@@ -434,7 +434,7 @@ TEST(BevelTest, TransparentPixelsEndAsTheZeroWord) {
     // layer is black with alpha 0 wherever the shape is transparent.
     const int width = 40, height = 32;
     const Image input = InsetRectangle(width, height, 6);
-    for (const auto& preset : kPresets) {
+    for (const auto& preset : s_Presets) {
         if (preset.kind == 4)
             continue;
         for (const Scale& scale : {Scale{1, 1}, Scale{2, 2}, Scale{0.5f, 3}}) {
@@ -588,7 +588,7 @@ TEST(BevelTest, PresetsMatchTheirRecipeComposedFromTheKernels) {
             image[At(x, y, width)] = (alpha << 24) | uint32_t((x * 37 + y * 11) & 0xFFFFFF);
         }
     const Scale scales[] = {{1, 1}, {2, 2}, {0.5f, 0.5f}, {1.1f, 1.1f}, {1.5f, 0.75f}, {0, 0}};
-    for (const auto& preset : kPresets)
+    for (const auto& preset : s_Presets)
         for (const auto& scale : scales) {
             const std::string label = std::string(preset.name) + ", scale (" +
                                       std::to_string(scale.first) + ", " +

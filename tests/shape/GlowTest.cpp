@@ -79,8 +79,8 @@ EffectOffset RunGlow(Image& pixels, unsigned width, unsigned height, Color color
     return effect.Glow(pixels, width, height, color, radius, rect, scale);
 }
 
-const Color kBlue(255, 0, 0, 255);
-const RectImpl<int> kShape{true, 3, 4, 100, 50};
+const Color s_Blue(255, 0, 0, 255);
+const RectImpl<int> s_Shape{true, 3, 4, 100, 50};
 
 TEST(GlowTest, GetGlowEffectRectGrowsEveryEdgeKeepingTheSigns) {
     struct Case {
@@ -138,7 +138,7 @@ TEST(GlowTest, RefusedInputLeavesTheVectorUntouched) {
             pixels.shrink_to_fit();
         const VectorSnapshot before(pixels);
         const EffectOffset offset =
-            RunGlow(pixels, c.width, c.height, kBlue, c.radius, kShape, c.scale);
+            RunGlow(pixels, c.width, c.height, s_Blue, c.radius, s_Shape, c.scale);
         EXPECT_TRUE(before.Unchanged(pixels, 20, c.name));
         EXPECT_EQ(offset.x, 0) << c.name;
         EXPECT_EQ(offset.y, 0) << c.name;
@@ -203,7 +203,7 @@ TEST(GlowTest, BuildsTheGlowOnTheGridThePixelScaleChooses) {
     for (const Case& c : cases) {
         Image pixels = image;
         const EffectOffset offset =
-            RunGlow(pixels, width, height, kBlue, c.radius, kShape, c.scale);
+            RunGlow(pixels, width, height, s_Blue, c.radius, s_Shape, c.scale);
         EXPECT_EQ(pixels.size(), size_t(c.out.outWidth) * c.out.outHeight) << c.name;
         EXPECT_EQ(pixels.capacity(), pixels.size()) << c.name;
         EXPECT_TRUE(SamePixels(c.expected, pixels, c.out.outWidth, c.name));
@@ -233,7 +233,7 @@ TEST(GlowTest, PaintsOnlyTheGlowColourWithProductsShiftedByEight) {
     };
     for (const Case& c : cases) {
         Image pixels(width * height, 0xFFFF0000u); // an opaque red rectangle
-        RunGlow(pixels, width, height, c.color, 3, kShape, c.scale);
+        RunGlow(pixels, width, height, c.color, 3, s_Shape, c.scale);
         ASSERT_EQ(pixels.size(), size_t(c.outWidth) * c.outHeight) << c.name;
         const uint32_t rgb =
             uint32_t(c.color.GetR()) << 16 | uint32_t(c.color.GetG()) << 8 | c.color.GetB();
@@ -264,7 +264,7 @@ TEST(GlowTest, SizesBeyondAnIntImageThrowWithTheVectorUntouched) {
     for (const Case& c : cases) {
         Image pixels = ShapeImage(20, 10);
         const VectorSnapshot before(pixels);
-        EXPECT_THROW(RunGlow(pixels, 20, 10, kBlue, c.radius, kShape, c.scale), std::bad_alloc)
+        EXPECT_THROW(RunGlow(pixels, 20, 10, s_Blue, c.radius, s_Shape, c.scale), std::bad_alloc)
             << c.name;
         EXPECT_TRUE(before.Unchanged(pixels, 20, c.name));
     }
@@ -273,7 +273,7 @@ TEST(GlowTest, SizesBeyondAnIntImageThrowWithTheVectorUntouched) {
 TEST(GlowTest, AnOffsetBeyondTheIntRangeWrapsInsteadOfOverflowing) {
     Image pixels = ShapeImage(20, 10);
     const RectImpl<int> farOut{true, INT_MAX, INT_MIN, 20, 10};
-    const EffectOffset offset = RunGlow(pixels, 20, 10, kBlue, 2, farOut, {1, 1});
+    const EffectOffset offset = RunGlow(pixels, 20, 10, s_Blue, 2, farOut, {1, 1});
     // -(2 + INT_MAX) and -(2 + INT_MIN) in 32-bit two's complement.
     EXPECT_EQ(offset.x, INT_MAX);
     EXPECT_EQ(offset.y, INT_MAX - 1);
@@ -284,7 +284,7 @@ TEST(GlowTest, ReadsOnlyTheImageOfALongerVector) {
     const Image image = ShapeImage(width, height);
     Image pixels = image;
     pixels.resize(image.size() + 50, 0xFFFFFFFFu);
-    RunGlow(pixels, width, height, kBlue, 4, kShape, {1, 1});
+    RunGlow(pixels, width, height, s_Blue, 4, s_Shape, {1, 1});
     const Image expected = ReferenceQuarterGlow(image, width, height, 4, 4, 8, 6, 4 * 0.25f / 3,
                                                 4 * 0.25f / 3, 0xFF0000FFu, {32, 24});
     EXPECT_TRUE(SamePixels(expected, pixels, 32));

@@ -101,7 +101,7 @@ Image ReferenceScaledGrid(Image image, int width, int height, uint32_t color, Sc
     return ReferenceFinish(image, width, height, layer, lw, lh, r.bx, r.by);
 }
 
-const Color kBlack(255, 0, 0, 0);
+const Color s_Black(255, 0, 0, 0);
 
 // An opaque square of one colour.
 Image Square(int side, uint32_t word) {
@@ -128,7 +128,7 @@ TEST(InnerShadowTest, HardShadowOfASquareWordForWord) {
     // (d x 1 + 0 x 254) >> 8 = 0 per byte, alpha kept 255); columns 0-6 lie under a transparent
     // layer pixel: 0x80 -> 0x7F, 0xC0 -> 0xBF, 0xFF -> 0xFE.
     Image pixels = Square(10, 0xFF80C0FFu);
-    const EffectOffset offset = RunInnerShadow(pixels, 10, 10, kBlack, 0.0f, 0.0f, 3.0f, {1, 1});
+    const EffectOffset offset = RunInnerShadow(pixels, 10, 10, s_Black, 0.0f, 0.0f, 3.0f, {1, 1});
     EXPECT_EQ(offset.x, 0);
     EXPECT_EQ(offset.y, 0);
     Image expected(100, 0xFF7FBFFEu);
@@ -160,7 +160,7 @@ TEST(InnerShadowTest, DisplacementIsTruncatedTowardZero) {
     };
     for (const Case& c : cases) {
         Image pixels = Square(10, 0xFF80C0FFu);
-        RunInnerShadow(pixels, 10, 10, kBlack, 0.0f, c.direction, c.distance, c.scale);
+        RunInnerShadow(pixels, 10, 10, s_Black, 0.0f, c.direction, c.distance, c.scale);
         EXPECT_TRUE(
             SamePixels(HardShadowOfSquare(10, 0xFF80C0FFu, c.dx, c.dy), pixels, 10, c.name));
     }
@@ -268,7 +268,7 @@ TEST(InnerShadowTest, ImageKeepsItsSizeAndOnlyItsOwnWordsAreRead) {
     // A longer vector is read as width x height words; the result holds exactly that many.
     Image pixels = Square(10, 0xFF80C0FFu);
     pixels.resize(130, 0xFFFFFFFFu);
-    RunInnerShadow(pixels, 10, 10, kBlack, 0.0f, 0.0f, 3.0f, {1, 1});
+    RunInnerShadow(pixels, 10, 10, s_Black, 0.0f, 0.0f, 3.0f, {1, 1});
     EXPECT_EQ(pixels.size(), 100u);
     EXPECT_TRUE(SamePixels(HardShadowOfSquare(10, 0xFF80C0FFu, 3, 0), pixels, 10, "longer vector"));
 }
@@ -305,7 +305,7 @@ TEST(InnerShadowTest, RefusalsLeaveTheVectorAsItWas) {
             pixels.shrink_to_fit();
         const VectorSnapshot before(pixels);
         const EffectOffset offset =
-            RunInnerShadow(pixels, c.width, c.height, kBlack, c.blurRadius, 30, 3, c.scale);
+            RunInnerShadow(pixels, c.width, c.height, s_Black, c.blurRadius, 30, 3, c.scale);
         EXPECT_EQ(offset.x, 0) << c.name;
         EXPECT_EQ(offset.y, 0) << c.name;
         EXPECT_TRUE(before.Unchanged(pixels, 8, c.name));
@@ -332,7 +332,7 @@ TEST(InnerShadowTest, ValuesBeyondTheIntRange) {
     };
     for (const Case& c : cases) {
         Image pixels = Square(10, 0xFF80C0FFu);
-        RunInnerShadow(pixels, 10, 10, kBlack, 0.0f, 0.0f, c.distance, c.scale);
+        RunInnerShadow(pixels, 10, 10, s_Black, 0.0f, 0.0f, c.distance, c.scale);
         EXPECT_TRUE(
             SamePixels(HardShadowOfSquare(10, 0xFF80C0FFu, c.dx, c.dy), pixels, 10, c.name));
     }
@@ -353,7 +353,7 @@ TEST(InnerShadowTest, LayersThatCannotBeCountedThrowWithTheVectorUnchanged) {
     for (const Case& c : cases) {
         Image pixels = Square(10, 0xFF80C0FFu);
         const VectorSnapshot before(pixels);
-        EXPECT_THROW(RunInnerShadow(pixels, 10, 10, kBlack, c.blurRadius, 0, 3, c.scale),
+        EXPECT_THROW(RunInnerShadow(pixels, 10, 10, s_Black, c.blurRadius, 0, 3, c.scale),
                      std::bad_alloc)
             << c.name;
         EXPECT_TRUE(before.Unchanged(pixels, 10, c.name));
