@@ -17,6 +17,7 @@
 
 #include "shape/AlphaResampler.h"
 
+#include "color/PixelWord.h"
 #include "shape/EffectSteps.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ namespace Shape {
 namespace Render {
 
 namespace {
+
+using Quor::ImageEffect::PixelWord;
 
 // `rows` rows of `width` alpha bytes, each row padded to a whole number of 4-byte pixels so that
 // the resampler can take the plane as an image of pitch / 4 pixels per row. The bytes are left
@@ -148,7 +151,7 @@ Plane AlphaPlane(const unsigned int* image, std::size_t width, std::size_t heigh
     Plane alpha = NewPlane(width, height);
     // factor is a local copy, which the byte stores cannot alias.
     const auto scaled = [factor](unsigned int word) {
-        return static_cast<unsigned char>((factor * (word >> 24)) >> 8);
+        return static_cast<unsigned char>((factor * PixelWord::AlphaOf(word)) >> 8);
     };
     for (std::size_t y = 0; y < height; ++y)
         MapWords(alpha.Row(y), image + y * width, width, scaled);
@@ -178,10 +181,10 @@ PixelBuffer AlphaResampler::Resized(const unsigned int* src, int srcWidth, int s
         ResizeTransposed(AlphaPlane(src, sw, static_cast<std::size_t>(srcHeight), alphaFactor), dw,
                          dh); // dw rows of dh bytes
     PixelBuffer words = NewPixelBuffer(dstWidth, dstHeight);
-    // word (x, y) = byte (y, x) of the transposed result << 24
+    // word (x, y) = byte (y, x) of the transposed result as its alpha
     TransposeInto(
         transposed, [&](std::size_t y) { return words.data() + y * dw; },
-        [](unsigned char alpha) { return static_cast<unsigned int>(alpha) << 24; });
+        [](unsigned char alpha) { return PixelWord::Pack(alpha, 0, 0, 0); });
     return words;
 }
 
@@ -205,7 +208,7 @@ void AlphaResampler::ResizeOnto(unsigned int* dst, int dstWidth, int dstHeight, 
             unsigned int* out = dst + (y0 + c) * dw;
             const unsigned char* in = widened.Row(0) + c;
             for (std::size_t x = 0; x < dw; ++x)
-                out[x] = rgb | (static_cast<unsigned int>(in[x * widened.pitch]) << 24);
+                out[x] = rgb | PixelWord::Pack(in[x * widened.pitch], 0, 0, 0);
         }
     }
 }

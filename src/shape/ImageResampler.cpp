@@ -17,6 +17,7 @@
 
 #include "shape/ImageEffectUtil.h"
 
+#include "color/PixelWord.h"
 #include "util/MathUtil.h"
 #include "util/SaturatingCast.h"
 #include "util/WorkCeiling.h"
@@ -37,6 +38,7 @@ namespace {
 
 using Byte = unsigned char;
 using Status = ImageEffectUtil::ResampleStatus;
+using Quor::ImageEffect::PixelWord;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
 
@@ -142,10 +144,10 @@ bool ShrinkWidthBox(Byte* dst, int dstWidth, int rows, const Byte* src, int srcW
                 // Four named sums stay in registers.
                 uint32_t blue = 0, green = 0, red = 0, alpha = 0;
                 for (int n = 0; n < span.count; ++n, p += s_BytesPerPixel) {
-                    blue += p[0];
-                    green += p[1];
-                    red += p[2];
-                    alpha += p[3];
+                    blue += p[PixelWord::s_BlueByte];
+                    green += p[PixelWord::s_GreenByte];
+                    red += p[PixelWord::s_RedByte];
+                    alpha += p[PixelWord::s_AlphaByte];
                 }
                 const uint32_t sums[s_BytesPerPixel] = {blue, green, red, alpha};
                 BoxMeans<s_BytesPerPixel>(out, sums, span);

@@ -23,6 +23,7 @@
 #include "shape/ImageEffect.h"
 
 #include "color/Color.h"
+#include "color/PixelWord.h"
 #include "imageeffect/Effector.h"
 #include "shape/AlphaResampler.h"
 #include "shape/EffectBuffer.h"
@@ -41,6 +42,7 @@ namespace Render {
 namespace {
 
 using Quor::ImageEffect::Effector;
+using Quor::ImageEffect::PixelWord;
 using Quor::Util::Degree;
 using Quor::Util::MathUtil;
 
@@ -50,14 +52,12 @@ struct ShadowColor {
 
     // The silhouette alpha (A x a) >> 8 of a word with alpha a.
     unsigned char SilhouetteAlpha(unsigned int word) const {
-        return static_cast<unsigned char>((a * (word >> 24)) >> 8);
+        return static_cast<unsigned char>((a * PixelWord::AlphaOf(word)) >> 8);
     }
 };
 
 ShadowColor MakeShadowColor(const Color& color) {
-    const unsigned int rgb = (static_cast<unsigned int>(color.GetR()) << 16) |
-                             (static_cast<unsigned int>(color.GetG()) << 8) | color.GetB();
-    return {rgb, color.GetA()};
+    return {PixelWord::Pack(0, color.GetR(), color.GetG(), color.GetB()), color.GetA()};
 }
 
 // The blur's grid: the reduced copy's size and the radii used on it.
@@ -101,7 +101,7 @@ void CheckShadowBuffers(unsigned int width, unsigned int height, const Transform
 // Without a blur: every word takes the silhouette alpha of its source alpha and the colour.
 void PaintSilhouette(PixelBuffer& output, const ShadowColor& shadow) {
     for (unsigned int& word : output)
-        word = shadow.rgb | (static_cast<unsigned int>(shadow.SilhouetteAlpha(word)) << 24);
+        word = shadow.rgb | PixelWord::Pack(shadow.SilhouetteAlpha(word), 0, 0, 0);
 }
 
 } // namespace
