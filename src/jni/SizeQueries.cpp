@@ -35,18 +35,13 @@ using Quor::Type::RectImpl;
 using Quor::Util::Degree;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
+using Quor::Util::SaturatingNarrow;
 
 namespace {
 
-// Saturates a 64-bit sum at the int limits, [INT_MIN, INT_MAX].
-int ClampToIntLimits(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 // extent + 2 x Ceil(radius): each Ceil is at most 2^31 in size, so the sum fits in 64 bits.
 int GrownByGlow(int extent, float radius) {
-    return ClampToIntLimits(std::int64_t{extent} + 2 * std::int64_t{MathUtil::Ceil(radius)});
+    return SaturatingNarrow<int>(std::int64_t{extent} + 2 * std::int64_t{MathUtil::Ceil(radius)});
 }
 
 TransformedSize Transformed(int width, int height, float scaleX, float scaleY, float skewX,

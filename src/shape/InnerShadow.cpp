@@ -43,12 +43,7 @@ namespace {
 using Quor::ImageEffect::Effector;
 using Quor::Util::MathUtil;
 using Quor::Util::SaturatingCast;
-
-// A placement offset formed in 64 bits, clamped to [INT_MIN, INT_MAX]. Beyond the int range the
-// placed copy lies wholly outside any layer, and so it does at the clamped value.
-int ClampToIntLimits(std::int64_t value) {
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
+using Quor::Util::SaturatingNarrow;
 
 // The source image, as the kernels take it.
 struct Image {
@@ -97,12 +92,14 @@ Layer NewLayer(int innerWidth, int innerHeight, int marginX, int marginY) {
 }
 
 // The layer's colour everywhere but under the shape placed at its margin corner moved by
-// (-dx, -dy).
+// (-dx, -dy). The corner is formed in 64 bits and saturated to the int range: beyond it the placed
+// copy lies wholly outside any layer, and so it does at the saturated value.
 void CutSilhouette(Layer& layer, unsigned int* shape, int shapeWidth, int shapeHeight,
                    std::int64_t dx, std::int64_t dy, unsigned int colorWord) {
     Effector::CopyInverseAlphaImage(layer.words.data(), layer.width, layer.height, shape,
-                                    shapeWidth, shapeHeight, ClampToIntLimits(layer.marginX - dx),
-                                    ClampToIntLimits(layer.marginY - dy), colorWord);
+                                    shapeWidth, shapeHeight,
+                                    SaturatingNarrow<int>(layer.marginX - dx),
+                                    SaturatingNarrow<int>(layer.marginY - dy), colorWord);
 }
 
 // The layer built on the grid reduced by the pixel scale and enlarged to the full layer. False

@@ -30,5 +30,16 @@ template <class Int, class Real> inline Int SaturatingCast(Real x) noexcept {
     return static_cast<Int>(x);
 }
 
+// Narrows an integer into a smaller integer type, saturating at the type's limits: a wide value
+// that would wrap takes the nearest limit instead.
+template <class Int, class Wide> constexpr Int SaturatingNarrow(Wide x) noexcept {
+    static_assert(std::is_integral<Int>::value && std::is_signed<Int>::value, "signed target");
+    static_assert(std::is_integral<Wide>::value && std::is_signed<Wide>::value, "signed source");
+    using Limits = std::numeric_limits<Int>;
+    return x > Wide(Limits::max())   ? Limits::max()
+           : x < Wide(Limits::min()) ? Limits::min()
+                                     : static_cast<Int>(x);
+}
+
 } // namespace Util
 } // namespace Quor

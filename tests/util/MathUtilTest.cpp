@@ -82,6 +82,17 @@ TEST(MathUtilTest, SaturatingCastTruncatesAndClamps) {
     EXPECT_EQ(SaturatingCast<int64_t>(-1e19), INT64_MIN);
 }
 
+TEST(MathUtilTest, SaturatingNarrowKeepsInRangeValuesAndClampsTheRest) {
+    using Quor::Util::SaturatingNarrow;
+    EXPECT_EQ(SaturatingNarrow<int>(int64_t{-5}), -5);
+    EXPECT_EQ(SaturatingNarrow<int>(int64_t{INT_MAX}), INT_MAX);
+    EXPECT_EQ(SaturatingNarrow<int>(int64_t{INT_MAX} + 1), INT_MAX);
+    EXPECT_EQ(SaturatingNarrow<int>(int64_t{INT_MIN}), INT_MIN);
+    EXPECT_EQ(SaturatingNarrow<int>(int64_t{INT_MIN} - 1), INT_MIN);
+    EXPECT_EQ(SaturatingNarrow<int>(INT64_MAX), INT_MAX);
+    EXPECT_EQ(SaturatingNarrow<int>(INT64_MIN), INT_MIN);
+}
+
 TEST(MathUtilTest, GetSetaGivesDirectionOfVector) {
     struct Case {
         float x, y;
