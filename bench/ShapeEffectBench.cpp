@@ -87,10 +87,11 @@ void RegisterCeilingBenchmarks() {
                            {1.0f, 1.0f});
     });
     // The angular bevel runs eight bands over its work layer (blur radius 2 x pixel scale); a
-    // pixel scale of 2,796,000 across makes it 16 + 2 x 5,592,000 words wide and 12 high:
-    // 134,208,192 words, just under 2^27.
-    RegisterCeilingCall("AtCeiling/Bevel5_ps2796000x0", [](Words& p) {
-        ImageEffect().Bevel(p, 16, 12, 5, {2796000.0f, 0.0f});
+    // pixel scale of 2,890 makes it 16 + 2 x 5,780 = 11,576 words wide and 11,572 high:
+    // 133,957,472 words, just under 2^27. (A layer one row high and 2^27 wide is refused: the
+    // blur's scratch for a line that long passes the ceiling.)
+    RegisterCeilingCall("AtCeiling/Bevel5_ps2890", [](Words& p) {
+        ImageEffect().Bevel(p, 16, 12, 5, {2890.0f, 2890.0f});
     });
 }
 
