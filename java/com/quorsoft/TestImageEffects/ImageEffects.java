@@ -6,7 +6,9 @@ package com.quorsoft.TestImageEffects;
  * green, blue (a Java byte of -1 is component 255). The in-place methods change the first
  * width x height elements of their array and return that same array; an array shorter than
  * width x height, a negative size or a pixel count above Integer.MAX_VALUE comes back unchanged.
- * A null array raises NullPointerException.
+ * A null array raises NullPointerException. An image, or a buffer an effect would need, of more
+ * words than the library's work ceiling (2^27 by default) raises OutOfMemoryError with every array
+ * unchanged.
  *
  * <p>The class loads libquorimageEffects_p itself when it is first used, so a caller puts the
  * jar on the class path and the library's folder on java.library.path and calls the methods;
