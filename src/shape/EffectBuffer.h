@@ -45,6 +45,11 @@ inline unsigned int ColorWord(const Color& color) {
                                               color.GetB());
 }
 
+// The colour word 0x00RRGGBB of a colour, alpha dropped.
+inline unsigned int RgbWord(const Color& color) {
+    return ColorWord(color) & Quor::ImageEffect::PixelWord::s_ColourMask;
+}
+
 // The last step of an effect: the vector takes the finished buffer as its storage; its old
 // storage ends in `finished` and is freed with it.
 inline void InstallPixels(std::vector<unsigned int>& pixels, PixelBuffer& finished) {

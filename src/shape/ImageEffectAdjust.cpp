@@ -27,11 +27,6 @@ namespace {
 using Quor::ImageEffect::Effector;
 using Quor::ImageEffect::PixelWord;
 
-// The colour word 0x00RRGGBB, alpha dropped.
-unsigned int RgbWord(const Color& color) {
-    return ColorWord(color) & PixelWord::s_ColourMask;
-}
-
 // The blend colours of the six styles, of a base channel b and a top channel t (bytes).
 struct DarkenColor {
     static unsigned int Of(unsigned int b, unsigned int t) { return std::min(b, t); }

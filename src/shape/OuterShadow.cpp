@@ -57,7 +57,7 @@ struct ShadowColor {
 };
 
 ShadowColor MakeShadowColor(const Color& color) {
-    return {PixelWord::Pack(0, color.GetR(), color.GetG(), color.GetB()), color.GetA()};
+    return {RgbWord(color), color.GetA()};
 }
 
 // The blur's grid: the reduced copy's size and the radii used on it.
